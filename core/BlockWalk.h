@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace rasmet
+{
+
+// True for the events that cut the effect tails at their sample: All Sound Off and a note-on of key 29.
+inline bool isEffectResetPoint(const juce::MidiMessage& m) noexcept
+{
+    return m.isAllSoundOff() || (m.isNoteOn() && m.getNoteNumber() == 29);
+}
+
+// Walks one block frame by frame so that every MIDI event reaches the engine at its exact sample,
+// and splits the effect processing into spans at every reset point.
+//
+// The handler provides: processEffects(start, end) for [start, end), resetEffects(),
+// handleMidi(const juce::MidiMessage&) and renderFrame(sampleIndex). Events beyond the block and
+// events of more than three bytes are skipped; messages are built on the stack.
+template <typename Handler>
+void walkBlock(const juce::MidiBuffer& midi, int numSamples, Handler& handler)
+{
+    auto event = midi.cbegin();
+    const auto end = midi.cend();
+    int splitPoint = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (; event != end && (*event).samplePosition <= i; ++event)
+        {
+            const auto metadata = *event;
+            if (metadata.numBytes > 3)
+                continue;
+            const juce::MidiMessage message(metadata.data, metadata.numBytes,
+                                            static_cast<double>(metadata.samplePosition));
+            if (isEffectResetPoint(message))
+            {
+                handler.processEffects(splitPoint, i);
+                handler.resetEffects();
+                splitPoint = i;
+            }
+            handler.handleMidi(message);
+        }
+        handler.renderFrame(i);
+    }
+    handler.processEffects(splitPoint, numSamples);
+}
+
+} // namespace rasmet

@@ -1,0 +1,305 @@
+#include "core/CorvelProcessor.h"
+
+#include "core/AppDataPaths.h"
+#include "core/BlockWalk.h"
+#include "core/GuitarSelection.h"
+#include "core/OutputMeter.h"
+#include "core/ParameterLayout.h"
+#include "core/SharedSampleLibrary.h"
+#include "core/TailLength.h"
+#include "presets/FactorySounds.h"
+#include "samples/SampleLibrary.h"
+
+namespace rasmet
+{
+namespace
+{
+std::atomic<CorvelProcessor::EditorFactory> editorFactory{nullptr};
+
+const juce::Identifier stateRootType{"HalvernCorvelState"};
+} // namespace
+
+CorvelProcessor::CorvelProcessor(juce::File presetFolder)
+    : juce::AudioProcessor(BusesProperties().withOutput("Stereo", juce::AudioChannelSet::stereo(), true)),
+      tunings(corvelDataFolder().getChildFile("tunings.json")), samples(acquireSharedSampleLibrary()),
+      engine(chords), parameters(*this, nullptr, stateRootType, createParameterLayout(chords)),
+      values(parameters), presets(parameters, ".hcorvel", factorySoundNames(),
+                                  {96, 97, 103, 104, 107, 109, 110}, std::move(presetFolder)),
+      effectSources(EffectValueSources::from(values))
+{
+}
+
+CorvelProcessor::~CorvelProcessor() = default;
+
+void CorvelProcessor::setEditorFactory(EditorFactory factory) noexcept
+{
+    editorFactory.store(factory);
+}
+
+const juce::String CorvelProcessor::getName() const
+{
+    return "Halvern Corvel";
+}
+
+//==============================================================================
+void CorvelProcessor::prepareToPlay(double newSampleRate, int maximumExpectedSamplesPerBlock)
+{
+    if (isNonRealtime())
+        samples->waitForSampleSet(sampleSetIndex());
+
+    sampleRate = newSampleRate;
+    engine.prepare(newSampleRate);
+
+    const int largestBlock = juce::jmax(1, maximumExpectedSamplesPerBlock);
+    pedal.prepare(newSampleRate, largestBlock, gatherPedalSettings(values));
+    amp.prepare(newSampleRate, largestBlock, gatherAmpSettings(values));
+    studio.prepare(newSampleRate, largestBlock, gatherStudioSettings(effectSources, values, currentTempo()));
+
+    setLatencySamples(pedal.latencySamples() + amp.latencySamples() + studio.latencySamples());
+}
+
+void CorvelProcessor::releaseResources()
+{
+    engine.allNotesOff();
+    resetEffects();
+}
+
+void CorvelProcessor::resetEffects() noexcept
+{
+    studio.reset();
+    amp.reset();
+    pedal.reset();
+}
+
+void CorvelProcessor::readPlayHead(PerformanceSettings& settings)
+{
+    auto* head = getPlayHead();
+    if (head == nullptr)
+        return;
+    const auto position = head->getPosition();
+    if (!position.hasValue())
+        return;
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0)
+        settings.tempo = *bpm;
+    if (!position->getIsPlaying() && !runsStandalone())
+        settings.arp = false;
+}
+
+void CorvelProcessor::performEditorEvent(const EditorEvent& event)
+{
+    switch (event.kind)
+    {
+    case EditorEvent::FretNote:
+        engine.playFretNote(event.index, event.fret, event.velocity);
+        break;
+    case EditorEvent::StrumDown:
+        engine.strumChord(+1, false, -1, 1, 0);
+        break;
+    case EditorEvent::StrumUp:
+        engine.strumChord(-1, false, -1, 1, 0);
+        break;
+    case EditorEvent::PickChord:
+        engine.strumChord(+1, true, -1, 1, 0);
+        break;
+    case EditorEvent::Stop:
+        engine.allNotesOff();
+        resetEffects();
+        break;
+    case EditorEvent::Gesture:
+        if (event.sampleSetFilter < 0 || event.sampleSetFilter == sampleSetIndex())
+            engine.triggerGesture(event.index, event.velocity, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+struct CorvelProcessor::BlockHandler
+{
+    CorvelProcessor& processor;
+    juce::AudioBuffer<float>& buffer;
+    float* left;
+    float* right;
+
+    void processEffects(int start, int end) noexcept
+    {
+        if (end <= start)
+            return;
+        processor.pedal.process(buffer, start, end - start);
+        processor.amp.process(buffer, start, end - start);
+        processor.studio.process(buffer, start, end - start);
+    }
+    void resetEffects() noexcept { processor.resetEffects(); }
+    void handleMidi(const juce::MidiMessage& message) { processor.engine.handleMidi(message); }
+    void renderFrame(int i) noexcept { processor.engine.renderFrame(left + i, right + i); }
+};
+
+void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    const int slot = sampleSetIndex();
+    if (isNonRealtime() && samples->getSampleSet(slot) == nullptr)
+        samples->waitForSampleSet(slot);
+
+    auto settings = gatherPerformanceSettings(values, legacyDynamics.load(std::memory_order_relaxed));
+    readPlayHead(settings);
+    tempo.store(settings.tempo, std::memory_order_relaxed);
+
+    engine.applySettings(settings);
+    engine.setSampleSet(samples->getSampleSet(slot));
+
+    studio.applySettings(gatherStudioSettings(effectSources, values, settings.tempo));
+    amp.applySettings(gatherAmpSettings(values));
+    pedal.applySettings(gatherPedalSettings(values));
+
+    if (resetRequested.exchange(false, std::memory_order_acq_rel))
+    {
+        engine.allNotesOff();
+        resetEffects();
+        events.discardAll();
+    }
+    else
+    {
+        events.drain([this](const EditorEvent& event) { performEditorEvent(event); });
+    }
+
+    const int numSamples = buffer.getNumSamples();
+    buffer.setNotClear();
+    BlockHandler handler{*this, buffer, buffer.getWritePointer(0), buffer.getWritePointer(1)};
+    walkBlock(midi, numSamples, handler);
+
+    const float peak = buffer.hasBeenCleared() ? 0.0f
+                                               : juce::jmax(buffer.getMagnitude(0, 0, numSamples),
+                                                            buffer.getMagnitude(1, 0, numSamples));
+    meter.store(nextMeterValue(meter.load(std::memory_order_relaxed), peak, numSamples, sampleRate),
+                std::memory_order_relaxed);
+
+    midi.clear();
+    blockCounter.fetch_add(1, std::memory_order_relaxed);
+}
+
+double CorvelProcessor::getTailLengthSeconds() const
+{
+    return tailLengthSeconds(values, currentTempo());
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* CorvelProcessor::createEditor()
+{
+    if (auto factory = editorFactory.load())
+        return factory(*this);
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+void CorvelProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void CorvelProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || !xml->hasTagName(stateRootType))
+        return;
+    {
+        const juce::ScopedLock lock(getCallbackLock());
+        parameters.replaceState(juce::ValueTree::fromXml(*xml));
+    }
+    requestReset();
+}
+
+bool CorvelProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+    const bool noInput = input.isDisabled() || input.size() == 0;
+    return noInput && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+//==============================================================================
+bool CorvelProcessor::postEditorEvent(const EditorEvent& event) noexcept
+{
+    if (events.push(event))
+        return true;
+    if (event.kind == EditorEvent::Stop)
+    {
+        requestReset();
+        return true;
+    }
+    return false;
+}
+
+void CorvelProcessor::setParameterFromEditor(const juce::String& parameterId, float value)
+{
+    if (auto* parameter = parameters.getParameter(parameterId))
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+        parameter->endChangeGesture();
+    }
+}
+
+float CorvelProcessor::getParameterValue(const juce::String& parameterId) const noexcept
+{
+    const int index = parameterIndexOf(parameterId.toRawUTF8());
+    return index >= 0 ? values.get(static_cast<Param>(index)) : 0.0f;
+}
+
+bool CorvelProcessor::isStringEnabled(int string) const noexcept
+{
+    return string >= 0 && string < 6 && values.on(stringSwitchParams[static_cast<size_t>(string)]);
+}
+
+int CorvelProcessor::guitarFamily() const noexcept
+{
+    return guitarFamilyOf(values);
+}
+
+int CorvelProcessor::sampleSetIndex() const noexcept
+{
+    return sampleSetIndexOf(values);
+}
+
+void CorvelProcessor::selectGuitarFamily(int family)
+{
+    if (family < 0 || family > 4)
+        return;
+    setParameterFromEditor("sgLead", family == sgLeadFamily ? 1.0f : 0.0f);
+    if (family == archtopFamily || family == humbuckerFamily)
+    {
+        setParameterFromEditor("guitarModel", static_cast<float>(family));
+        setParameterFromEditor("sStyle", 0.0f);
+        setParameterFromEditor("tStyle", 0.0f);
+    }
+    else if (family == sStyleFamily)
+    {
+        setParameterFromEditor("sStyle", 1.0f);
+        setParameterFromEditor("tStyle", 0.0f);
+    }
+    else if (family == tStyleFamily)
+    {
+        setParameterFromEditor("tStyle", 1.0f);
+    }
+    else
+    {
+        setParameterFromEditor("sStyle", 0.0f);
+        setParameterFromEditor("tStyle", 0.0f);
+    }
+}
+
+StringTuning CorvelProcessor::currentTuning() const noexcept
+{
+    StringTuning tuning;
+    for (size_t s = 0; s < 6; ++s)
+        tuning.open[s] = values.source(stringTuningParams[s]) != nullptr
+                             ? values.integer(stringTuningParams[s])
+                             : standardTuning[s];
+    tuning.capo = values.source(Param::capo) != nullptr ? values.integer(Param::capo) : 0;
+    return tuning;
+}
+
+} // namespace rasmet

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/EditorEvent.h"
+#include "core/EditorEventQueue.h"
+#include "core/ParameterValues.h"
+#include "core/SettingsGathering.h"
+#include "effects/DistortionPedal.h"
+#include "effects/GuitarAmp.h"
+#include "effects/StudioEffects.h"
+#include "engine/GuitarEngine.h"
+#include "harmony/ChordLibrary.h"
+#include "harmony/StringTuning.h"
+#include "harmony/TuningStore.h"
+#include "presets/GuitarPresets.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace rasmet
+{
+
+class SampleLibrary;
+
+// The plug-in instance the host creates: owns the parameters, the guitar engine and the effect
+// engines, and wires them together in the audio callback. It does none of their work itself.
+//
+// Threads: processBlock, prepareToPlay and releaseResources run on the audio thread, which alone
+// touches the engine and the effect engines. The editor reaches the audio thread only through the
+// event queue, the reset flag, parameter values and the atomic observables below.
+class CorvelProcessor : public juce::AudioProcessor
+{
+public:
+    explicit CorvelProcessor(juce::File presetFolder = {});
+    ~CorvelProcessor() override;
+
+    // The plug-in binary installs its editor here; without one, the framework's generic editor is used.
+    using EditorFactory = juce::AudioProcessorEditor* (*)(CorvelProcessor&);
+    static void setEditorFactory(EditorFactory factory) noexcept;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return "Default"; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Message thread.
+    bool postEditorEvent(const EditorEvent& event) noexcept;
+    void setParameterFromEditor(const juce::String& parameterId, float value);
+    float getParameterValue(const juce::String& parameterId) const noexcept;
+    bool isStringEnabled(int string) const noexcept;
+    int guitarFamily() const noexcept;
+    int sampleSetIndex() const noexcept;
+    void selectGuitarFamily(int family);
+    StringTuning currentTuning() const noexcept;
+
+    // Observables for the editor, each a single atomic word.
+    float outputMeter() const noexcept { return meter.load(std::memory_order_relaxed); }
+    double currentTempo() const noexcept { return tempo.load(std::memory_order_relaxed); }
+    juce::int64 blockCount() const noexcept { return blockCounter.load(std::memory_order_relaxed); }
+
+    juce::AudioProcessorValueTreeState& parameterState() noexcept { return parameters; }
+    const ParameterValues& parameterValues() const noexcept { return values; }
+    SampleLibrary& sampleLibrary() noexcept { return *samples; }
+    GuitarPresets& userPresets() noexcept { return presets; }
+    TuningStore& tuningStore() noexcept { return tunings; }
+    const ChordLibrary& chordLibrary() const noexcept { return chords; }
+
+    // Audio thread (and tests that drive it): the engine and the last settings it was given.
+    const GuitarEngine& guitarEngine() const noexcept { return engine; }
+
+    // Asks the next block to start from silence (state restore, a Stop that found the queue full).
+    void requestReset() noexcept { resetRequested.store(true, std::memory_order_release); }
+
+private:
+    void performEditorEvent(const EditorEvent& event);
+    void resetEffects() noexcept;
+    void readPlayHead(PerformanceSettings& settings);
+    bool runsStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
+
+    struct BlockHandler;
+
+    // Members in construction order; destruction runs in reverse.
+    TuningStore tunings;
+
+public:
+    // Editor page indices, kept in the state document.
+    std::atomic<int> fxPage{0};
+    std::atomic<int> performancePage{0};
+
+private:
+    ChordLibrary chords;
+    std::shared_ptr<SampleLibrary> samples;
+    GuitarEngine engine;
+    juce::AudioProcessorValueTreeState parameters;
+    ParameterValues values;
+    GuitarPresets presets;
+
+    std::atomic<float> meter{0.0f};
+    std::atomic<double> tempo{100.0};
+    std::atomic<juce::int64> blockCounter{0};
+
+public:
+    // Dynamics mode of documents saved before velocity layers were remapped.
+    std::atomic<bool> legacyDynamics{false};
+
+private:
+    EditorEventQueue events;
+    std::atomic<bool> resetRequested{false};
+
+    StudioEffects studio;
+    GuitarAmp amp;
+    DistortionPedal pedal;
+    EffectValueSources effectSources;
+    double sampleRate = 48000.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CorvelProcessor)
+};
+
+} // namespace rasmet

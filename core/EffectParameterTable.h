@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/ParameterIds.h"
+
+#include <array>
+#include <string>
+
+namespace rasmet
+{
+
+// One row of the studio chain's parameter table: the row index is the lane of the studio settings
+// record, the group its section (0 Tone .. 6 Output).
+struct EffectParameterRow
+{
+    int row;
+    int group;
+    Param param;
+    const char* id;
+    const char* rowName;
+    float minimum;
+    float maximum;
+    float defaultValue;
+    float skew;
+    int unit;
+};
+
+inline constexpr int effectRowCount = 46;
+inline constexpr int effectSectionCount = 7;
+
+extern const std::array<EffectParameterRow, effectRowCount> effectParameterTable;
+
+// "Tone", "Comp", "Drive", "Mod", "Delay", "Reverb", "Output".
+const char* effectSectionName(int group) noexcept;
+
+// The enable switch of each section, in section order.
+inline constexpr std::array<Param, effectSectionCount> effectSwitchParams{
+    Param::toneOn,  Param::compOn,   Param::driveOn,  Param::modOn,
+    Param::delayOn, Param::reverbOn, Param::limiterOn};
+
+// Knob text of a real value by unit code (the editor's effect knobs; hosts use the default texts).
+std::string effectValueText(int unit, float value);
+
+} // namespace rasmet

@@ -1,0 +1,177 @@
+#include "core/ParameterLayout.h"
+
+#include "core/EffectParameterTable.h"
+#include "core/ParameterIds.h"
+#include "core/SwitchParameter.h"
+#include "harmony/ChordLibrary.h"
+#include "harmony/NoteNames.h"
+
+namespace rasmet
+{
+namespace
+{
+using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
+
+juce::ParameterID pid(Param p)
+{
+    return {juce::String(parameterId(p).data()), 1};
+}
+
+void addFloat(Layout& layout, Param p, const char* name, float minimum, float maximum, float def,
+              float skew = 1.0f)
+{
+    layout.add(std::make_unique<juce::AudioParameterFloat>(
+        pid(p), name, juce::NormalisableRange<float>(minimum, maximum, 0.0f, skew, false), def));
+}
+
+void addChoice(Layout& layout, Param p, const char* name, const juce::StringArray& choices, int def)
+{
+    layout.add(std::make_unique<juce::AudioParameterChoice>(pid(p), name, choices, def));
+}
+
+void addInt(Layout& layout, Param p, const juce::String& name, int minimum, int maximum, int def)
+{
+    layout.add(std::make_unique<juce::AudioParameterInt>(pid(p), name, minimum, maximum, def));
+}
+
+void addSwitch(Layout& layout, Param p, const juce::String& name, bool def)
+{
+    layout.add(std::make_unique<halvern::SwitchParameter>(pid(p), name, def));
+}
+
+juce::StringArray noteNameChoices()
+{
+    juce::StringArray names;
+    for (auto* n : noteNames)
+        names.add(n);
+    return names;
+}
+
+bool hasOwnParameterRow(Param p)
+{
+    // These rows were host parameters before the effect table existed and keep their place and names.
+    for (auto older : {Param::tone, Param::body, Param::chorus, Param::compress, Param::delay,
+                       Param::delayTime, Param::feedback, Param::reverb, Param::room, Param::output})
+        if (p == older)
+            return true;
+    return false;
+}
+
+void addInstrumentParameters(Layout& layout, const ChordLibrary& chords)
+{
+    addFloat(layout, Param::microphone, "Microphone blend", 0, 100, 0);
+    addFloat(layout, Param::releaseNoise, "Recorded release", 0, 100, 18);
+    addChoice(layout, Param::ampType, "Amplifier", {"Direct / DI", "Clean", "Crunch", "Lead"}, 1);
+    addFloat(layout, Param::ampGain, "Amp gain", 0, 42, 12);
+    addFloat(layout, Param::ampBass, "Amp bass", -12, 12, 0);
+    addFloat(layout, Param::ampMid, "Amp middle", -12, 12, 0);
+    addFloat(layout, Param::ampTreble, "Amp treble", -12, 12, 0);
+    addFloat(layout, Param::ampCabinet, "Speaker cabinet", 0, 100, 75);
+    addFloat(layout, Param::ampLevel, "Amp level", -24, 6, -6);
+    addChoice(layout, Param::midiMode, "MIDI play mode", {"Notes", "Chord keys"}, 0);
+    addChoice(layout, Param::root, "Chord root", noteNameChoices(), 0);
+
+    juce::StringArray qualities;
+    for (int q = 0; q < chords.qualityCount(); ++q)
+        qualities.add(chords.qualityName(q));
+    addChoice(layout, Param::quality, "Chord quality", qualities, 0);
+
+    addInt(layout, Param::voicing, "Chord voicing", 0, 2047, 0);
+    auto bassChoices = noteNameChoices();
+    bassChoices.insert(0, "Any bass");
+    addChoice(layout, Param::bass, "Bass note", bassChoices, 0);
+    addFloat(layout, Param::velocity, "Pick strength", 1, 127, 100);
+    addFloat(layout, Param::strum, "Strum duration", 0, 250, 70, 0.65f);
+    addFloat(layout, Param::human, "Humanize", 0, 100, 30);
+    addFloat(layout, Param::palm, "Palm damping", 0, 100, 0);
+    addFloat(layout, Param::release, "Note release", 20, 1600, 180, 0.5f);
+    addFloat(layout, Param::tempo, "Internal tempo", 40, 240, 100);
+    addSwitch(layout, Param::ring, "Let notes ring", false);
+    addSwitch(layout, Param::arp, "Arpeggiator", false);
+    addChoice(layout, Param::pattern, "Picking pattern", {"Ascending", "Descending", "Up and down", "Random"},
+              0);
+    addChoice(layout, Param::division, "Picking rate", {"1/4", "1/8", "1/16", "1/8 triplet"}, 1);
+    addFloat(layout, Param::tone, "Tone", 0, 100, 72);
+    addFloat(layout, Param::body, "Body EQ", -12, 12, 0);
+    addFloat(layout, Param::chorus, "Chorus mix", 0, 100, 0);
+    addFloat(layout, Param::compress, "Compression", 0, 100, 12);
+    addFloat(layout, Param::delay, "Delay mix", 0, 100, 0);
+    addFloat(layout, Param::delayTime, "Delay time", 40, 1500, 350, 0.5f);
+    addFloat(layout, Param::feedback, "Delay feedback", 0, 85, 28);
+    addChoice(layout, Param::delaySync, "Delay sync",
+              {"Free time", "1/16", "1/8", "1/8 dotted", "1/4", "1/4 dotted", "1/2"}, 0);
+    addFloat(layout, Param::reverb, "Reverb mix", 0, 100, 16);
+    addFloat(layout, Param::room, "Reverb size", 0, 100, 40);
+    addFloat(layout, Param::output, "Output", -36, 6, 0);
+    addChoice(layout, Param::stroke, "Chord keys stroke", {"Strum down", "Strum up", "Pick chord"}, 0);
+    addSwitch(layout, Param::legato, "Smooth chord changes", true);
+}
+
+void addEffectRowParameters(Layout& layout)
+{
+    for (const auto& row : effectParameterTable)
+    {
+        if (hasOwnParameterRow(row.param))
+            continue;
+        const auto name = juce::String(effectSectionName(row.group)) + " " + row.rowName;
+        layout.add(std::make_unique<juce::AudioParameterFloat>(
+            pid(row.param), name,
+            juce::NormalisableRange<float>(row.minimum, row.maximum, 0.0f, row.skew, false),
+            row.defaultValue));
+    }
+}
+
+void addSwitchesAndGuitarParameters(Layout& layout)
+{
+    addSwitch(layout, Param::toneOn, "Tone enabled", true);
+    addSwitch(layout, Param::compOn, "Comp enabled", true);
+    addSwitch(layout, Param::driveOn, "Drive enabled", true);
+    addSwitch(layout, Param::modOn, "Mod enabled", true);
+    addSwitch(layout, Param::delayOn, "Delay enabled", true);
+    addSwitch(layout, Param::reverbOn, "Reverb enabled", true);
+    addSwitch(layout, Param::limiterOn, "Output enabled", true);
+    addChoice(layout, Param::driveType, "Drive character", {"Warm saturation", "Overdrive", "Fuzz"}, 0);
+    addChoice(layout, Param::modType, "Modulation type", {"Chorus", "Flanger", "Phaser"}, 0);
+    addChoice(layout, Param::reverbType, "Reverb space", {"Room", "Hall", "Plate"}, 0);
+
+    for (size_t s = 0; s < 6; ++s)
+    {
+        const int base = standardTuning[s];
+        const auto stringNumber = juce::String(6 - static_cast<int>(s));
+        addInt(layout, stringTuningParams[s], "String " + stringNumber + " open tuning", base - 12, base + 12,
+               base);
+        addSwitch(layout, stringSwitchParams[s], "Chord string " + stringNumber, true);
+    }
+
+    addInt(layout, Param::capo, "Capo fret", 0, 12, 0);
+    addChoice(layout, Param::guitarModel, "Guitar model", {"Archtop / Shinyguitar", "Humbucker / Emily"}, 0);
+    addSwitch(layout, Param::pedalEnabled, "Distortion pedal enabled", false);
+    addChoice(layout, Param::pedalModel, "Distortion pedal model",
+              {"808 Overdrive / TS808", "DS Distortion / DS-1", "Rodent / RAT", "Pi Fuzz / Big Muff"}, 0);
+    addFloat(layout, Param::pedalDrive, "Pedal drive", 0, 100, 45);
+    addFloat(layout, Param::pedalTone, "Pedal tone / filter", 0, 100, 50);
+    addFloat(layout, Param::pedalLevel, "Pedal level", -30, 12, -6);
+    addFloat(layout, Param::pedalMix, "Pedal dry / wet", 0, 100, 100);
+    addSwitch(layout, Param::sStyle, "S-style guitar", false);
+    addSwitch(layout, Param::tStyle, "T-style guitar", false);
+    addChoice(layout, Param::tPickup, "T-style pickup", {"Bridge", "Neck"}, 0);
+    addChoice(layout, Param::tArticulation, "T-style articulation", {"Sustain", "Recorded mute"}, 0);
+    addFloat(layout, Param::gestureLevel, "Recorded gesture level", 0, 100, 50);
+    addSwitch(layout, Param::gestureKeys, "Recorded gesture MIDI keys", false);
+    addSwitch(layout, Param::archtopGestureKeys, "Archtop gesture MIDI keys", false);
+    addSwitch(layout, Param::sgLead, "SG Lead guitar", false);
+    addChoice(layout, Param::leadArticulation, "SG Lead articulation",
+              {"Picked", "Slide", "Legato", "Natural harmonic"}, 0);
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout(const ChordLibrary& chords)
+{
+    Layout layout;
+    addInstrumentParameters(layout, chords);
+    addEffectRowParameters(layout);
+    addSwitchesAndGuitarParameters(layout);
+    return layout;
+}
+
+} // namespace rasmet

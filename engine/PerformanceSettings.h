@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+
+namespace rasmet
+{
+
+// The guitar engine's settings for one block, built by the processor from the parameters and
+// copied whole into the engine. The initial values are what the engine holds before its first block.
+struct PerformanceSettings
+{
+    std::array<int, 6> openNotes{40, 45, 50, 55, 59, 64};
+    int capo = 0;
+    int stringMask = 0x3f; // bit s: string s plays in chords
+    int midiMode = 0;      // 0 notes, 1 chord keys
+    int root = 0;
+    int quality = 0;
+    int voicing = 0;
+    int bass = -1;  // -1 any bass, else pitch class
+    int stroke = 0; // 0 strum down, 1 strum up, 2 pick chord
+    float velocity = 0.78f;
+    float strumMs = 70.0f;
+    float human = 0.3f;
+    float palm = 0.0f;
+    float releaseMs = 180.0f;
+    float microphone = 0.0f;
+    float releaseNoise = 0.18f;
+    bool ring = false;
+    bool arp = false;
+    bool legato = true;
+    bool legacyDynamics = false;
+    int leadArticulation = 0;
+    float gestureLevel = 0.0f;
+    bool gestureKeys = false;
+    int pattern = 0;
+    int division = 1;
+    double tempo = 100.0;
+};
+
+} // namespace rasmet

@@ -1,0 +1,11 @@
+#include "presets/FactorySounds.h"
+
+namespace rasmet
+{
+
+juce::StringArray factorySoundNames()
+{
+    return {};
+}
+
+} // namespace rasmet

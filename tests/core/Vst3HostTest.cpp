@@ -1,0 +1,120 @@
+// Loads the built VST3 bundle through the framework's plug-in hosting, exactly as a DAW does.
+#include "core/CorvelProcessor.h"
+#include "support/ExpectedParameters.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#ifdef CORVEL_VST3_BUNDLE
+
+namespace
+{
+struct Vst3Host : ::testing::Test
+{
+    static std::unique_ptr<juce::AudioPluginInstance> load(double sampleRate = 44100.0, int blockSize = 512)
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile(types, CORVEL_VST3_BUNDLE);
+        if (types.isEmpty())
+            return nullptr;
+        juce::String error;
+        auto instance = format.createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
+        EXPECT_TRUE(error.isEmpty()) << error;
+        return instance;
+    }
+};
+} // namespace
+
+TEST_F(Vst3Host, DescribesAnInstrumentWithMidiInAndOneStereoBus)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, CORVEL_VST3_BUNDLE);
+    ASSERT_EQ(types.size(), 1);
+    EXPECT_EQ(types[0]->name, "Halvern Corvel");
+    EXPECT_EQ(types[0]->manufacturerName, "Halvern Audio");
+    EXPECT_EQ(types[0]->version, "5.2.0");
+    EXPECT_TRUE(types[0]->isInstrument);
+    EXPECT_TRUE(types[0]->category.contains("Instrument")) << types[0]->category;
+    EXPECT_TRUE(types[0]->category.contains("Sampler")) << types[0]->category;
+
+    auto plugin = load();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->getName(), "Halvern Corvel");
+    EXPECT_TRUE(plugin->acceptsMidi());
+    EXPECT_FALSE(plugin->producesMidi());
+    EXPECT_EQ(plugin->getBusCount(true), 0);
+    ASSERT_EQ(plugin->getBusCount(false), 1);
+    EXPECT_EQ(plugin->getBus(false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+
+    juce::AudioProcessor::BusesLayout mono;
+    mono.outputBuses.add(juce::AudioChannelSet::mono());
+    EXPECT_FALSE(plugin->checkBusesLayoutSupported(mono));
+}
+
+TEST_F(Vst3Host, ExposesTheParametersInOrderWithNamesAndDefaults)
+{
+    auto plugin = load();
+    ASSERT_NE(plugin, nullptr);
+    const auto& params = plugin->getParameters();
+    // The framework's VST3 wrapper may append its own bypass parameter after ours.
+    ASSERT_GE(params.size(), 112);
+    ASSERT_LE(params.size(), 113);
+
+    const rasmet::CorvelProcessor reference;
+    for (int i = 0; i < 112; ++i)
+    {
+        const auto& expected = rasmet::test::expectedParameters[static_cast<size_t>(i)];
+        EXPECT_EQ(params[i]->getName(100), expected.name) << "index " << i;
+        EXPECT_NEAR(params[i]->getValue(), reference.getParameters()[i]->getDefaultValue(), 1e-4f)
+            << expected.id;
+    }
+}
+
+TEST_F(Vst3Host, ProcessesEveryBlockSizeAtEveryRateWithMidi)
+{
+    for (const double rate : {44100.0, 48000.0, 96000.0})
+        for (const int size : {1, 64, 512, 4096})
+        {
+            auto plugin = load(rate, size);
+            ASSERT_NE(plugin, nullptr);
+            plugin->setPlayConfigDetails(0, 2, rate, size);
+            plugin->prepareToPlay(rate, size);
+            juce::AudioBuffer<float> buffer(2, size);
+            for (int block = 0; block < 4; ++block)
+            {
+                juce::MidiBuffer midi;
+                midi.addEvent(juce::MidiMessage::noteOn(1, 52 + block, 0.8f), 0);
+                midi.addEvent(juce::MidiMessage::noteOff(1, 52 + block), size - 1);
+                buffer.clear();
+                plugin->processBlock(buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < size; ++i)
+                        ASSERT_TRUE(std::isfinite(buffer.getSample(ch, i))) << rate << " " << size;
+            }
+            plugin->releaseResources();
+        }
+}
+
+TEST_F(Vst3Host, StateSavedByTheHostRestores)
+{
+    auto first = load();
+    ASSERT_NE(first, nullptr);
+    auto& params = first->getParameters();
+    params[3]->setValueNotifyingHost(0.75f); // ampGain
+    params[11]->setValueNotifyingHost(params[11]->getValueForText("Minor seventh"));
+    juce::MemoryBlock state;
+    first->getStateInformation(state);
+
+    auto second = load();
+    ASSERT_NE(second, nullptr);
+    second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_NEAR(second->getParameters()[3]->getValue(), 0.75f, 1e-4f);
+    EXPECT_EQ(second->getParameters()[11]->getText(second->getParameters()[11]->getValue(), 100),
+              "Minor seventh");
+}
+
+#else
+TEST(Vst3Host, DISABLED_BundleNotBuilt) {}
+#endif

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/CorvelProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+
+namespace rasmet::test
+{
+
+// A play head that reports whatever the test sets.
+class FakePlayHead : public juce::AudioPlayHead
+{
+public:
+    std::optional<double> bpm;
+    bool playing = false;
+    bool hasPosition = true;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (!hasPosition)
+            return {};
+        PositionInfo info;
+        if (bpm)
+            info.setBpm(*bpm);
+        info.setIsPlaying(playing);
+        return info;
+    }
+};
+
+// A prepared processor with a stereo buffer, driven block by block as a host would.
+struct ProcessorHarness
+{
+    explicit ProcessorHarness(double sampleRate = 48000.0, int blockSize = 512);
+
+    void process(juce::MidiBuffer& midi);
+    void process();
+
+    // Sets a parameter through the host path (normalised value from a real one).
+    void set(const juce::String& id, float realValue);
+
+    CorvelProcessor processor;
+    juce::AudioBuffer<float> buffer;
+    int blockSize;
+};
+
+} // namespace rasmet::test
