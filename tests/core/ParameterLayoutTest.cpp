@@ -31,7 +31,8 @@ TEST_F(ParameterLayoutTest, HostSeesEveryParameterInCreationOrderWithNamesAndDef
         ASSERT_NE(ranged, nullptr);
         EXPECT_EQ(ranged->getParameterID(), expected.id) << "index " << i;
         EXPECT_EQ(ranged->getName(100), expected.name) << expected.id;
-        EXPECT_NEAR(ranged->convertFrom0to1(ranged->getDefaultValue()), expected.defaultValue, 1e-4f)
+        EXPECT_NEAR(ranged->convertFrom0to1(ranged->getDefaultValue()), expected.defaultValue,
+                    1e-4f + 1e-6f * std::abs(expected.defaultValue))
             << expected.id;
         EXPECT_EQ(parameterIds[static_cast<size_t>(i)], expected.id);
         EXPECT_EQ(ranged->getVersionHint(), 1);

@@ -58,9 +58,12 @@ TEST_F(Vst3Host, ExposesTheParametersInOrderWithNamesAndDefaults)
     auto plugin = load();
     ASSERT_NE(plugin, nullptr);
     const auto& params = plugin->getParameters();
-    // The framework's VST3 wrapper may append its own bypass parameter after ours.
+    // After ours come the wrapper's own: bypass, and the MIDI controller parameters through which
+    // VST3 hosts deliver controllers and pitch bend.
     ASSERT_GE(params.size(), 112);
-    ASSERT_LE(params.size(), 113);
+    ASSERT_EQ(params.size(), 112 + 1 + 16 * 130);
+    EXPECT_EQ(params[112]->getName(100), "Bypass");
+    EXPECT_TRUE(params[113]->getName(100).startsWith("MIDI CC"));
 
     const rasmet::CorvelProcessor reference;
     for (int i = 0; i < 112; ++i)

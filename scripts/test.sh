@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the instrument with its tests (Debug) and runs the whole suite; fails when any test fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+build=build/test
+
+bash scripts/install-deps.sh
+
+echo "==> Configuring ($build, Debug)"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCORVEL_BUILD_BENCHMARKS=ON >/dev/null
+
+echo "==> Building with $jobs jobs"
+cmake --build "$build" -j "$jobs"
+
+echo "==> Running the tests"
+cd "$build"
+ctest -j "$jobs" --output-on-failure --timeout 900

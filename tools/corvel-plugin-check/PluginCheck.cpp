@@ -1,0 +1,60 @@
+// Loads an installed VST3 bundle the way a DAW does and reports what the host sees.
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace
+{
+int check(const juce::String& bundlePath)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, bundlePath);
+    if (types.isEmpty())
+    {
+        std::cerr << "No VST3 plug-in found in " << bundlePath << "\n";
+        return 1;
+    }
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    juce::String error;
+    auto plugin = format.createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
+    if (plugin == nullptr)
+    {
+        std::cerr << "The host could not open " << bundlePath << ": " << error << "\n";
+        return 1;
+    }
+
+    plugin->setPlayConfigDetails(0, 2, sampleRate, blockSize);
+    plugin->prepareToPlay(sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 52, 0.8f), 0);
+    plugin->processBlock(buffer, midi);
+    plugin->releaseResources();
+
+    std::cout << "Loaded \"" << types[0]->name << "\" " << types[0]->version << " by "
+              << types[0]->manufacturerName << " (" << types[0]->category << ")\n"
+              << "  bundle:     " << bundlePath << "\n"
+              << "  outputs:    " << plugin->getTotalNumOutputChannels() << " channels, inputs "
+              << plugin->getTotalNumInputChannels() << "\n"
+              << "  MIDI in:    " << (plugin->acceptsMidi() ? "yes" : "no") << "\n"
+              << "  latency:    " << plugin->getLatencySamples() << " samples\n"
+              << "  tail:       " << plugin->getTailLengthSeconds() << " s\n"
+              << "  one block of " << blockSize << " samples processed at " << sampleRate << " Hz\n";
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: corvel-plugin-check BUNDLE.vst3\n";
+        return 2;
+    }
+    const juce::ScopedJuceInitialiser_GUI framework;
+    return check(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]).getFullPathName());
+}
