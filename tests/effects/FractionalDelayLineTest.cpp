@@ -1,0 +1,103 @@
+#include "effects/FractionalDelayLine.h"
+#include "effects/LatencyAlignedDelay.h"
+#include "effects/OnePole.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace rasmet;
+
+TEST(FractionalDelayLine, ReadsWholeAndFractionalDelaysOfEarlierWrites)
+{
+    FractionalDelayLine line;
+    line.setLength(16);
+    for (int i = 1; i <= 20; ++i) // wraps once
+        line.write(static_cast<float>(i));
+
+    struct Case
+    {
+        float delay;
+        float expected;
+    };
+    // Writes 20, 19, 18 ... lie at delays 1, 2, 3 ...; a fractional delay interpolates between neighbours.
+    const Case cases[] = {{1.0f, 20.0f}, {2.0f, 19.0f}, {1.5f, 19.5f}, {3.25f, 17.75f},
+                          {14.0f, 7.0f}, {0.2f, 20.0f}, {40.0f, 7.0f}, {13.5f, 7.5f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(line.read(c.delay), c.expected) << "delay " << c.delay;
+}
+
+TEST(FractionalDelayLine, SizesFromSecondsAndKeepsFractionsOnLongLines)
+{
+    FractionalDelayLine line;
+    line.setMaximumDelay(4.0, 48000.0);
+    EXPECT_EQ(line.length(), 4 + 192000);
+
+    FractionalDelayLine tiny;
+    tiny.setMaximumDelay(0.0, 48000.0);
+    EXPECT_EQ(tiny.length(), 4);
+
+    for (int i = 0; i < 190000; ++i)
+        line.write(static_cast<float>(i % 2)); // last write (i = 189999) is 1
+    // Delay 180000 holds 0 and 180001 holds 1, so a lost fraction would show.
+    EXPECT_NEAR(line.read(180000.25f), 0.25f, 1e-3f);
+}
+
+TEST(FractionalDelayLine, EmptyReadsZeroAndAdvanceMatchesWritingSilence)
+{
+    FractionalDelayLine empty;
+    EXPECT_EQ(empty.read(3.0f), 0.0f);
+    empty.write(1.0f);
+    empty.advance(5);
+
+    FractionalDelayLine written, advanced;
+    written.setLength(10);
+    advanced.setLength(10);
+    for (int i = 0; i < 23; ++i)
+        written.write(0.0f);
+    advanced.advance(23);
+    EXPECT_EQ(written.writePosition(), advanced.writePosition());
+}
+
+TEST(LatencyAlignedDelay, ReturnsTheInputOfLatencySamplesEarlier)
+{
+    struct Case
+    {
+        int latency;
+        LatencyAlignedDelay::BelowOneSample mode;
+        int expectedDelay;
+    };
+    const Case cases[] = {{7, LatencyAlignedDelay::BelowOneSample::passThrough, 7},
+                          {1, LatencyAlignedDelay::BelowOneSample::passThrough, 1},
+                          {0, LatencyAlignedDelay::BelowOneSample::passThrough, 0},
+                          {0, LatencyAlignedDelay::BelowOneSample::delayOneSample, 1},
+                          {5, LatencyAlignedDelay::BelowOneSample::delayOneSample, 5}};
+    for (const auto& c : cases)
+    {
+        LatencyAlignedDelay dry;
+        dry.prepare(c.latency, c.mode);
+        for (int i = 0; i < 40; ++i)
+        {
+            const float expected = i >= c.expectedDelay ? static_cast<float>(i - c.expectedDelay + 1) : 0.0f;
+            ASSERT_EQ(dry.process(0, static_cast<float>(i + 1)), expected) << "latency " << c.latency;
+            ASSERT_EQ(dry.process(1, -static_cast<float>(i + 1)), -expected);
+        }
+        dry.reset();
+        EXPECT_EQ(dry.process(0, 9.0f), c.expectedDelay == 0 ? 9.0f : 0.0f);
+    }
+}
+
+TEST(OnePoleCoefficient, IsExpOfTheClampedCutoff)
+{
+    constexpr double twoPi = 6.283185307179586;
+    EXPECT_FLOAT_EQ(onePoleCoefficient(1000.0, 48000.0),
+                    static_cast<float>(std::exp(-twoPi * 1000.0 / 48000.0)));
+    EXPECT_FLOAT_EQ(onePoleCoefficient(1.0, 48000.0), onePoleCoefficient(5.0, 48000.0));
+    EXPECT_FLOAT_EQ(onePoleCoefficient(40000.0, 48000.0), static_cast<float>(std::exp(-twoPi * 0.45)));
+
+    // The low-pass settles on a constant input.
+    float state = 0.0f;
+    for (int i = 0; i < 2000; ++i)
+        onePoleLowPass(state, 1.0f, onePoleCoefficient(1000.0, 48000.0));
+    EXPECT_NEAR(state, 1.0f, 1e-6f);
+}
