@@ -188,3 +188,13 @@ TEST(Processor, StateRoundTripsAndForeignDataChangesNothing)
     restored.setStateInformation(garbage, sizeof(garbage));
     EXPECT_NEAR(restored.getParameterValue("ampGain"), 33.0f, 1e-4f);
 }
+
+TEST(Processor, InstancesShareOneSampleLibraryWhileAnyIsAlive)
+{
+    auto first = std::make_unique<CorvelProcessor>();
+    auto second = std::make_unique<CorvelProcessor>();
+    EXPECT_EQ(&first->sampleLibrary(), &second->sampleLibrary());
+    const auto* shared = &first->sampleLibrary();
+    first.reset();
+    EXPECT_EQ(&second->sampleLibrary(), shared) << "the library outlives the first holder";
+}
