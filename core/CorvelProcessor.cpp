@@ -295,7 +295,7 @@ StringTuning CorvelProcessor::currentTuning() const noexcept
 {
     StringTuning tuning;
     for (size_t s = 0; s < 6; ++s)
-        tuning.open[s] = values.source(stringTuningParams[s]) != nullptr
+        tuning.openNotes[s] = values.source(stringTuningParams[s]) != nullptr
                              ? values.integer(stringTuningParams[s])
                              : standardTuning[s];
     tuning.capo = values.source(Param::capo) != nullptr ? values.integer(Param::capo) : 0;

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "harmony/ChordShape.h"
+
 #include <array>
 
 namespace rasmet
 {
 
-// Six open-string MIDI notes (string 0 = low E) and the capo fret.
+// Six open-string MIDI notes (string 0 = low E) and the capo fret (0 = none).
 struct StringTuning
 {
-    std::array<int, 6> open{40, 45, 50, 55, 59, 64};
+    std::array<int, 6> openNotes = standardOpenNotes;
     int capo = 0;
 
     bool operator==(const StringTuning& other) const noexcept
     {
-        return open == other.open && capo == other.capo;
+        return openNotes == other.openNotes && capo == other.capo;
     }
     bool operator!=(const StringTuning& other) const noexcept { return !(*this == other); }
 };

@@ -146,8 +146,8 @@ TEST(Processor, EditorParameterAccessByIdInRealUnits)
     processor.setParameterFromEditor("tuneLowE", 38.0f);
     processor.setParameterFromEditor("capo", 2.0f);
     const auto tuning = processor.currentTuning();
-    EXPECT_EQ(tuning.open[0], 38);
-    EXPECT_EQ(tuning.open[5], 64);
+    EXPECT_EQ(tuning.openNotes[0], 38);
+    EXPECT_EQ(tuning.openNotes[5], 64);
     EXPECT_EQ(tuning.capo, 2);
 }
 

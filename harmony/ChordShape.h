@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace rasmet
+{
+
+// Open strings of standard tuning, low E first; the chord database is written against these.
+inline constexpr std::array<int, 6> standardOpenNotes{40, 45, 50, 55, 59, 64};
+
+// One six-string fingering: a fret per string (-1 not played, 0 open, string 0 = low E) together with
+// the open notes those frets refer to. Plain value record, cheap to copy on the audio thread.
+struct ChordShape
+{
+    std::array<int, 6> frets{-1, -1, -1, -1, -1, -1};
+    std::array<int, 6> openNotes = standardOpenNotes;
+    int baseFret = 0;       // lowest fret above 0 among the played strings (frets of 30 or more ignored)
+    int bassPitchClass = 0; // pitch class of the lowest sounding note
+
+    // A shape with baseFret and bassPitchClass derived from the frets.
+    static ChordShape fromFrets(const std::array<int, 6>& frets,
+                                const std::array<int, 6>& openNotes = standardOpenNotes) noexcept
+    {
+        ChordShape shape;
+        shape.frets = frets;
+        shape.openNotes = openNotes;
+        int lowest = 1 << 20;
+        for (std::size_t s = 0; s < 6; ++s)
+        {
+            const int f = frets[s];
+            if (f < 0)
+                continue;
+            if (f > 0 && f < 30 && (shape.baseFret == 0 || f < shape.baseFret))
+                shape.baseFret = f;
+            if (f + openNotes[s] < lowest)
+                lowest = f + openNotes[s];
+        }
+        shape.bassPitchClass = lowest == (1 << 20) ? 0 : ((lowest % 12) + 12) % 12;
+        return shape;
+    }
+
+    // All strings silent, for the given open notes.
+    static ChordShape empty(const std::array<int, 6>& openNotes = standardOpenNotes) noexcept
+    {
+        ChordShape shape;
+        shape.openNotes = openNotes;
+        return shape;
+    }
+
+    bool operator==(const ChordShape& other) const noexcept
+    {
+        return frets == other.frets && openNotes == other.openNotes && baseFret == other.baseFret &&
+               bassPitchClass == other.bassPitchClass;
+    }
+    bool operator!=(const ChordShape& other) const noexcept { return !(*this == other); }
+};
+
+} // namespace rasmet
