@@ -1,26 +1,59 @@
 #pragma once
 
 #include "effects/EffectSettings.h"
+#include "effects/GainSmoother.h"
+#include "effects/LatencyAlignedDelay.h"
+#include "effects/PedalCircuit.h"
+#include "effects/PedalModels.h"
+#include "effects/RampSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <memory>
+#include <vector>
 
 namespace rasmet
 {
 
-// The distortion pedal: four circuit models run before the amplifier.
-// Audio thread only; process() works in place on channels 0 and 1.
+// The distortion pedal before the amplifier: four circuit models run at four times the host rate,
+// crossfaded on a model change, blended against a latency-aligned dry path so that mix and bypass
+// keep the same latency. Audio thread only: prepare sizes everything, applySettings, reset and
+// process never allocate, lock or wait; process works in place on channels 0 and 1.
 class DistortionPedal
 {
 public:
+    DistortionPedal();
+    ~DistortionPedal();
+
     void prepare(double sampleRate, int maximumBlockSize, const PedalSettings& settings);
     void applySettings(const PedalSettings& settings) noexcept;
     void reset() noexcept;
+    // A negative count means up to the end of the buffer.
     void process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     int latencySamples() const noexcept { return latency; }
 
 private:
+    void processChunk(float* left, float* right, int n) noexcept;
+    void bypassChunk(float* left, float* right, int n) noexcept;
+    void clearCircuits() noexcept;
+
+    // The laws hold exponentials and divisions, so they follow the drive and tone ramps coarsely.
+    static constexpr int lawRefreshInterval = 16;
+
     PedalSettings current;
+    int largestChunk = 32;
     int latency = 0;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    LatencyAlignedDelay dryPath;
+    std::vector<float> work; // rows of largestChunk: dry left, dry right, wet amount
+    std::array<PedalCircuit, pedalModelCount> circuits;
+    std::array<RampSmoother, pedalModelCount> weights;
+    RampSmoother drive, tone, mix, enabled;
+    GainSmoother level;
+    int refreshCounter = 0;
+    bool bypassed = false;
 };
 
 } // namespace rasmet

@@ -1,26 +1,55 @@
 #pragma once
 
+#include "effects/AmpChannel.h"
 #include "effects/EffectSettings.h"
+#include "effects/GainSmoother.h"
+#include "effects/LatencyAlignedDelay.h"
+#include "effects/RampSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <memory>
+#include <vector>
 
 namespace rasmet
 {
 
-// The amplifier (Direct / DI, Clean, Crunch, Lead) with its tone stack and speaker cabinet.
-// Audio thread only; process() works in place on channels 0 and 1.
+// The amplifier (Direct / DI, Clean, Crunch, Lead) with its tone stack and speaker cabinet, run at
+// four times the host rate. The type is a ramped continuous value, so a type change crossfades the
+// shapers, and the amplifier against the latency-aligned input below Clean. Audio thread only:
+// prepare sizes everything, applySettings, reset and process never allocate, lock or wait; process
+// works in place on channels 0 and 1.
 class GuitarAmp
 {
 public:
+    GuitarAmp();
+    ~GuitarAmp();
+
     void prepare(double sampleRate, int maximumBlockSize, const AmpSettings& settings);
     void applySettings(const AmpSettings& settings) noexcept;
     void reset() noexcept;
+    // A negative count means up to the end of the buffer.
     void process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     int latencySamples() const noexcept { return latency; }
 
 private:
+    void processChunk(float* left, float* right, int n) noexcept;
+    void skipSmoothers(int ticks) noexcept;
+
     AmpSettings current;
+    double sampleRate = 48000.0;
+    int largestChunk = 32;
     int latency = 0;
+    bool fresh = true;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    LatencyAlignedDelay dryPath;
+    std::vector<float> work; // rows of largestChunk: dry left, dry right, direct-blend amount
+    RampSmoother type, cabinet;
+    GainSmoother gain, bass, mid, treble, level;
+    AmpCoefficients coefficients;
+    std::array<AmpChannel, 2> channels;
 };
 
 } // namespace rasmet

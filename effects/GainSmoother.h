@@ -1,0 +1,65 @@
+#pragma once
+
+#include "effects/RampSmoother.h"
+
+#include <cmath>
+
+namespace rasmet
+{
+
+// Linear gain from decibels; -100 dB and below is silence.
+inline float decibelsToGain(float decibels) noexcept
+{
+    return decibels <= -100.0f ? 0.0f : std::pow(10.0f, decibels * 0.05f);
+}
+
+// A ramp in decibels whose linear gain is only recomputed while the ramp moves.
+class GainSmoother
+{
+public:
+    void setRampSteps(int steps) noexcept
+    {
+        ramp.setRampSteps(steps);
+        refresh();
+    }
+
+    void setTarget(float decibels) noexcept { ramp.setTarget(decibels); }
+
+    void setCurrentAndTarget(float decibels) noexcept
+    {
+        ramp.setCurrentAndTarget(decibels);
+        refresh();
+    }
+
+    void snap() noexcept
+    {
+        ramp.snap();
+        refresh();
+    }
+
+    float tick() noexcept
+    {
+        if (ramp.isRamping())
+            gain = decibelsToGain(ramp.tick());
+        return gain;
+    }
+
+    void skip(int ticks) noexcept
+    {
+        ramp.skip(ticks);
+        refresh();
+    }
+
+    float decibels() const noexcept { return ramp.currentValue(); }
+
+private:
+    void refresh() noexcept
+    {
+        gain = decibelsToGain(ramp.isRamping() ? ramp.currentValue() : ramp.targetValue());
+    }
+
+    RampSmoother ramp;
+    float gain = 1.0f;
+};
+
+} // namespace rasmet

@@ -1,0 +1,82 @@
+#include "effects/PedalCircuit.h"
+#include "effects/DiodeClipper.h"
+#include "effects/PedalAmpSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace rasmet;
+
+namespace
+{
+// w + 2 R Is sinh(w / Vt) - |v|, the equation the clipper solves (2 R Is held at 1e-7 or more), in
+// double precision.
+double clipperResidual(double v, double r, double w)
+{
+    const double b = std::max(2.0 * r * 2.52e-9, 1.0e-7);
+    return std::abs(w) + b * std::sinh(std::abs(w) / 0.045) - std::min(std::abs(v), 12.0);
+}
+} // namespace
+
+TEST(DiodeClipper, SolvesTheDiodeEquationAcrossItsRange)
+{
+    struct Case
+    {
+        float v, r;
+    };
+    const Case cases[] = {{1.0e-4f, 1000.0f}, {0.01f, 10000.0f}, {0.3f, 2200.0f},   {1.0f, 51000.0f},
+                          {4.2f, 2200.0f},    {12.0f, 1000.0f},  {-0.7f, 10000.0f}, {2.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        const float w = diodeClipper(c.v, c.r);
+        SCOPED_TRACE(testing::Message() << "v " << c.v << " R " << c.r << " w " << w);
+        EXPECT_NEAR(clipperResidual(c.v, c.r, w), 0.0, 1.0e-4 * std::abs(c.v) + 1.0e-7);
+        EXPECT_EQ(std::signbit(w), std::signbit(c.v));
+        EXPECT_LE(std::abs(w), std::abs(c.v));
+    }
+    // Silicon diodes: large inputs settle well under a volt and beyond 12 V nothing changes.
+    EXPECT_LT(diodeClipper(12.0f, 1000.0f), 0.8f);
+    EXPECT_EQ(diodeClipper(500.0f, 1000.0f), diodeClipper(12.0f, 1000.0f));
+    EXPECT_EQ(diodeClipper(-3.0f, 2200.0f), -diodeClipper(3.0f, 2200.0f));
+    EXPECT_EQ(diodeClipper(0.0f, 2200.0f), 0.0f);
+}
+
+// Small signals keep the RAT linear, so the ratio of two tone settings isolates its filter stage.
+TEST(PedalCircuit, RatFilterDarkensTowardsAbout475HzAtFullFilter)
+{
+    constexpr double fs = 192000.0;
+    const auto gainAt = [&](float tone, double frequency)
+    {
+        PedalCircuit rat;
+        rat.prepare(fs, 2);
+        rat.setDriveAndTone(0.0f, tone);
+        const int settle = static_cast<int>(0.3 * fs);
+        const int length = static_cast<int>(0.2 * fs);
+        std::complex<double> sum;
+        for (int i = 0; i < settle + length; ++i)
+        {
+            const double phase = test::twoPi * frequency * i / fs;
+            const float y = rat.process(0, static_cast<float>(1.0e-4 * std::sin(phase)));
+            if (i >= settle)
+                sum += static_cast<double>(y) * std::polar(1.0, -phase);
+        }
+        return std::abs(sum);
+    };
+
+    struct Case
+    {
+        float tone;
+        double frequency;
+        double expectedDb; // relative to the filter at 0
+    };
+    // The filter's cutoff is 1 / (2 pi (1500 + 100000 t^2) 3.3 nF): 475 Hz at t = 1, 1820 Hz at t = 0.5.
+    const Case cases[] = {
+        {1.0f, 475.0, -3.0}, {0.5f, 1820.0, -3.0}, {1.0f, 100.0, -0.2}, {1.0f, 4750.0, -20.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "tone " << c.tone << " at " << c.frequency << " Hz");
+        const double relative = test::decibels(gainAt(c.tone, c.frequency) / gainAt(0.0f, c.frequency));
+        EXPECT_NEAR(relative, c.expectedDb, 0.35);
+    }
+}
