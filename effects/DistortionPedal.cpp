@@ -21,7 +21,7 @@ void DistortionPedal::prepare(double sampleRate, int maximumBlockSize, const Ped
 {
     largestChunk = std::max(32, maximumBlockSize);
     latency = prepareOversampler(*oversampler, largestChunk);
-    work.assign(static_cast<size_t>(3 * largestChunk), 0.0f);
+    rows.prepare(largestChunk);
     dryPath.prepare(latency, LatencyAlignedDelay::BelowOneSample::delayOneSample);
 
     const double fs = oversamplingFactor * sampleRate;
@@ -78,14 +78,14 @@ void DistortionPedal::reset() noexcept
     oversampler->reset();
     clearCircuits();
     dryPath.reset();
-    std::fill(work.begin(), work.end(), 0.0f);
+    rows.clear();
     refreshCounter = 0;
     bypassed = false;
 }
 
 void DistortionPedal::process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
 {
-    if (work.empty())
+    if (rows.empty())
         return;
     forEachChunk(buffer, startSample, numSamples, largestChunk,
                  [this](float* left, float* right, int n) { processChunk(left, right, n); });
@@ -100,21 +100,13 @@ void DistortionPedal::bypassChunk(float* left, float* right, int n) noexcept
     tone.skip(ticks);
     level.skip(ticks);
     mix.skip(ticks);
-    std::copy_n(work.data(), n, left);
-    std::copy_n(work.data() + largestChunk, n, right);
+    rows.copyDryTo(left, right, n);
     bypassed = true;
 }
 
 void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
 {
-    float* dryLeft = work.data();
-    float* dryRight = dryLeft + largestChunk;
-    float* wetAmount = dryRight + largestChunk;
-    for (int i = 0; i < n; ++i)
-    {
-        dryLeft[i] = dryPath.process(0, left[i]);
-        dryRight[i] = dryPath.process(1, right[i]);
-    }
+    rows.takeDry(dryPath, left, right, n);
 
     if (!enabled.isRamping() && enabled.currentValue() == 0.0f && enabled.targetValue() == 0.0f)
     {
@@ -136,6 +128,7 @@ void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
     float* upLeft = upsampled.getChannelPointer(0);
     float* upRight = upsampled.getChannelPointer(1);
 
+    float* wetAmount = rows.wetAmounts();
     const int oversampledCount = oversamplingFactor * n;
     std::array<float, pedalModelCount> weight{};
     for (int i = 0; i < oversampledCount; ++i)
@@ -172,12 +165,7 @@ void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
 
     juce::dsp::AudioBlock<float> outputBlock(channels, 2, static_cast<size_t>(n));
     oversampler->processSamplesDown(outputBlock);
-    for (int i = 0; i < n; ++i)
-    {
-        const float a = wetAmount[i];
-        left[i] = a * left[i] + (1.0f - a) * dryLeft[i];
-        right[i] = a * right[i] + (1.0f - a) * dryRight[i];
-    }
+    rows.blendInto(left, right, n);
 }
 
 } // namespace rasmet

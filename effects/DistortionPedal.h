@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/DryWetRows.h"
+#include "effects/EffectEngine.h"
 #include "effects/EffectSettings.h"
 #include "effects/GainSmoother.h"
 #include "effects/LatencyAlignedDelay.h"
@@ -12,7 +14,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace rasmet
 {
@@ -21,18 +22,18 @@ namespace rasmet
 // crossfaded on a model change, blended against a latency-aligned dry path so that mix and bypass
 // keep the same latency. Audio thread only: prepare sizes everything, applySettings, reset and
 // process never allocate, lock or wait; process works in place on channels 0 and 1.
-class DistortionPedal
+class DistortionPedal final : public EffectEngine<PedalSettings>
 {
 public:
     DistortionPedal();
-    ~DistortionPedal();
+    ~DistortionPedal() override;
 
-    void prepare(double sampleRate, int maximumBlockSize, const PedalSettings& settings);
-    void applySettings(const PedalSettings& settings) noexcept;
-    void reset() noexcept;
+    void prepare(double sampleRate, int maximumBlockSize, const PedalSettings& settings) override;
+    void applySettings(const PedalSettings& settings) noexcept override;
+    void reset() noexcept override;
     // A negative count means up to the end of the buffer.
-    void process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
-    int latencySamples() const noexcept { return latency; }
+    void process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept override;
+    int latencySamples() const noexcept override { return latency; }
 
 private:
     void processChunk(float* left, float* right, int n) noexcept;
@@ -47,7 +48,7 @@ private:
     int latency = 0;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     LatencyAlignedDelay dryPath;
-    std::vector<float> work; // rows of largestChunk: dry left, dry right, wet amount
+    DryWetRows rows;
     std::array<PedalCircuit, pedalModelCount> circuits;
     std::array<RampSmoother, pedalModelCount> weights;
     RampSmoother drive, tone, mix, enabled;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "effects/EffectEngine.h"
 
 #include <algorithm>
 
@@ -16,14 +16,12 @@ void forEachChunk(juce::AudioBuffer<float>& buffer, int startSample, int numSamp
 {
     if (buffer.getNumChannels() < 2 || largestChunk < 1)
         return;
-    const int total = buffer.getNumSamples();
-    const int start = std::clamp(startSample, 0, total);
-    const int count = numSamples < 0 ? total - start : std::min(numSamples, total - start);
-    float* left = buffer.getWritePointer(0) + start;
-    float* right = buffer.getWritePointer(1) + start;
-    for (int done = 0; done < count;)
+    const auto range = clampedRange(buffer, startSample, numSamples);
+    float* left = buffer.getWritePointer(0) + range.start;
+    float* right = buffer.getWritePointer(1) + range.start;
+    for (int done = 0; done < range.count;)
     {
-        const int n = std::min(largestChunk, count - done);
+        const int n = std::min(largestChunk, range.count - done);
         chunk(left + done, right + done, n);
         done += n;
     }

@@ -28,7 +28,7 @@ void GuitarAmp::prepare(double newSampleRate, int maximumBlockSize, const AmpSet
     sampleRate = newSampleRate;
     largestChunk = std::max(32, maximumBlockSize);
     latency = prepareOversampler(*oversampler, largestChunk);
-    work.assign(static_cast<size_t>(3 * largestChunk), 0.0f);
+    rows.prepare(largestChunk);
     dryPath.prepare(latency, LatencyAlignedDelay::BelowOneSample::delayOneSample);
     coefficients = AmpCoefficients::at(oversamplingFactor * sampleRate);
 
@@ -63,14 +63,14 @@ void GuitarAmp::reset() noexcept
     fresh = true;
     oversampler->reset();
     dryPath.reset();
-    std::fill(work.begin(), work.end(), 0.0f);
+    rows.clear();
     for (auto& channel : channels)
         channel.clear();
 }
 
 void GuitarAmp::process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
 {
-    if (work.empty())
+    if (rows.empty())
         return;
     forEachChunk(buffer, startSample, numSamples, largestChunk,
                  [this](float* left, float* right, int n) { processChunk(left, right, n); });
@@ -101,14 +101,8 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
         fresh = false;
     }
 
-    float* dryLeft = work.data();
-    float* dryRight = dryLeft + largestChunk;
-    float* directBlend = dryRight + largestChunk;
-    for (int i = 0; i < n; ++i)
-    {
-        dryLeft[i] = dryPath.process(0, left[i]);
-        dryRight[i] = dryPath.process(1, right[i]);
-    }
+    rows.takeDry(dryPath, left, right, n);
+    float* directBlend = rows.wetAmounts();
 
     float* channelData[] = {left, right};
     const juce::dsp::AudioBlock<float> hostBlock(channelData, 2, static_cast<size_t>(n));
@@ -135,12 +129,7 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
 
     juce::dsp::AudioBlock<float> outputBlock(channelData, 2, static_cast<size_t>(n));
     oversampler->processSamplesDown(outputBlock);
-    for (int i = 0; i < n; ++i)
-    {
-        const float a = directBlend[i];
-        left[i] = a * left[i] + (1.0f - a) * dryLeft[i];
-        right[i] = a * right[i] + (1.0f - a) * dryRight[i];
-    }
+    rows.blendInto(left, right, n);
 }
 
 } // namespace rasmet

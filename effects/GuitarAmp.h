@@ -1,6 +1,8 @@
 #pragma once
 
 #include "effects/AmpChannel.h"
+#include "effects/DryWetRows.h"
+#include "effects/EffectEngine.h"
 #include "effects/EffectSettings.h"
 #include "effects/GainSmoother.h"
 #include "effects/LatencyAlignedDelay.h"
@@ -11,7 +13,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace rasmet
 {
@@ -21,18 +22,18 @@ namespace rasmet
 // shapers, and the amplifier against the latency-aligned input below Clean. Audio thread only:
 // prepare sizes everything, applySettings, reset and process never allocate, lock or wait; process
 // works in place on channels 0 and 1.
-class GuitarAmp
+class GuitarAmp final : public EffectEngine<AmpSettings>
 {
 public:
     GuitarAmp();
-    ~GuitarAmp();
+    ~GuitarAmp() override;
 
-    void prepare(double sampleRate, int maximumBlockSize, const AmpSettings& settings);
-    void applySettings(const AmpSettings& settings) noexcept;
-    void reset() noexcept;
+    void prepare(double sampleRate, int maximumBlockSize, const AmpSettings& settings) override;
+    void applySettings(const AmpSettings& settings) noexcept override;
+    void reset() noexcept override;
     // A negative count means up to the end of the buffer.
-    void process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
-    int latencySamples() const noexcept { return latency; }
+    void process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept override;
+    int latencySamples() const noexcept override { return latency; }
 
 private:
     void processChunk(float* left, float* right, int n) noexcept;
@@ -45,7 +46,7 @@ private:
     bool fresh = true;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     LatencyAlignedDelay dryPath;
-    std::vector<float> work; // rows of largestChunk: dry left, dry right, direct-blend amount
+    DryWetRows rows;
     RampSmoother type, cabinet;
     GainSmoother gain, bass, mid, treble, level;
     AmpCoefficients coefficients;
