@@ -1,8 +1,167 @@
 #include "harmony/TuningStore.h"
 
+#include "core/ParameterIds.h"
+#include "harmony/ChordShape.h"
+
 namespace rasmet
 {
+namespace
+{
+const std::array<TuningEntry, TuningStore::builtInCount>& builtIns()
+{
+    static const std::array<TuningEntry, TuningStore::builtInCount> tunings{{
+        {"Standard E", {40, 45, 50, 55, 59, 64}},
+        {"Drop D", {38, 45, 50, 55, 59, 64}},
+        {"DADGAD", {38, 45, 50, 55, 57, 62}},
+        {"Open D", {38, 45, 50, 54, 57, 62}},
+        {"Open G", {38, 43, 50, 55, 59, 62}},
+        {"Open E", {40, 47, 52, 56, 59, 64}},
+        {"Half step down", {39, 44, 49, 54, 58, 63}},
+        {"Whole step down", {38, 43, 48, 53, 57, 62}},
+        {"Double drop D", {38, 45, 50, 55, 59, 62}},
+    }};
+    return tunings;
+}
 
-TuningStore::TuningStore(juce::File userFile) : file(std::move(userFile)) {}
+bool readNotes(const juce::var& value, std::array<int, 6>& notes)
+{
+    const auto* list = value.getArray();
+    if (list == nullptr || list->size() != 6)
+        return false;
+    for (int s = 0; s < 6; ++s)
+    {
+        const auto& v = list->getReference(s);
+        if (!(v.isInt() || v.isInt64() || v.isDouble()))
+            return false;
+        const double number = static_cast<double>(v);
+        if (!(number > -1000.0 && number < 1000.0)) // also rejects NaN before the cast
+            return false;
+        const int note = static_cast<int>(number);
+        if (!isValidOpenNote(s, note))
+            return false;
+        notes[static_cast<size_t>(s)] = note;
+    }
+    return true;
+}
+
+juce::String fileText(const std::vector<TuningEntry>& entries)
+{
+    juce::Array<juce::var> list;
+    for (size_t i = TuningStore::builtInCount; i < entries.size(); ++i)
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty("name", entries[i].name);
+        juce::Array<juce::var> notes;
+        for (const int n : entries[i].notes)
+            notes.add(n);
+        object->setProperty("notes", notes);
+        list.add(juce::var(object));
+    }
+    const auto text = juce::JSON::toString(juce::var(list), false, 15);
+    return text.replace("\r\n", "\n").replace("\n", "\r\n");
+}
+
+// Replaces the file through a temporary sibling, so a failed write leaves the old content whole.
+bool writeReplacing(const juce::File& target, const juce::String& text)
+{
+    if (!target.getParentDirectory().createDirectory())
+        return false;
+    juce::TemporaryFile temporary(target);
+    if (!temporary.getFile().replaceWithText(text, false, false, nullptr))
+        return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}
+} // namespace
+
+bool isValidOpenNote(int string, int note) noexcept
+{
+    if (string < 0 || string > 5)
+        return false;
+    return std::abs(note - standardOpenNotes[static_cast<size_t>(string)]) <= 12;
+}
+
+std::vector<TuningEntry> readUserTunings(const juce::String& text)
+{
+    std::vector<TuningEntry> result;
+    const auto parsed = juce::JSON::parse(text);
+    const auto* list = parsed.getArray();
+    if (list == nullptr)
+        return result;
+
+    for (const auto& element : *list)
+    {
+        const auto name = element["name"];
+        if (!name.isString())
+            continue;
+        TuningEntry entry;
+        entry.name = name.toString().trim();
+        if (entry.name.isEmpty() || !readNotes(element["notes"], entry.notes))
+            continue;
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+TuningStore::TuningStore(juce::File userFile) : file(std::move(userFile))
+{
+    tuningEntries.assign(builtIns().begin(), builtIns().end());
+    if (!file.existsAsFile() || file.getSize() > maxFileBytes)
+        return;
+    for (auto& entry : readUserTunings(file.loadFileAsString()))
+        tuningEntries.push_back(std::move(entry));
+}
+
+int TuningStore::indexOf(const std::array<int, 6>& notes) const noexcept
+{
+    for (size_t i = 0; i < tuningEntries.size(); ++i)
+        if (tuningEntries[i].notes == notes)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TuningStore::applyTuning(int index, juce::AudioProcessorValueTreeState& parameters) const
+{
+    if (index < 0 || index >= static_cast<int>(tuningEntries.size()))
+        return;
+    const auto& notes = tuningEntries[static_cast<size_t>(index)].notes;
+    for (size_t s = 0; s < 6; ++s)
+    {
+        const auto id = parameterId(stringTuningParams[s]);
+        auto* parameter = parameters.getParameter(juce::String(id.data(), id.size()));
+        if (parameter == nullptr)
+            continue;
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(static_cast<float>(notes[s])));
+        parameter->endChangeGesture();
+    }
+}
+
+bool TuningStore::saveTuning(const juce::String& typedName, const std::array<int, 6>& notes)
+{
+    const auto name = typedName.trim().substring(0, maxNameLength);
+    if (name.isEmpty())
+        return false;
+    for (const auto& builtIn : builtIns())
+        if (name.equalsIgnoreCase(builtIn.name))
+            return false;
+    for (int s = 0; s < 6; ++s)
+        if (!isValidOpenNote(s, notes[static_cast<size_t>(s)]))
+            return false;
+
+    auto updated = tuningEntries;
+    auto replaced = updated.end();
+    for (auto it = updated.begin() + builtInCount; it != updated.end(); ++it)
+        if (it->name == name)
+            replaced = it;
+    if (replaced != updated.end())
+        replaced->notes = notes;
+    else
+        updated.push_back({name, notes});
+
+    if (!writeReplacing(file, fileText(updated)))
+        return false;
+    tuningEntries = std::move(updated);
+    return true;
+}
 
 } // namespace rasmet

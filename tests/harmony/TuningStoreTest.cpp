@@ -1,0 +1,178 @@
+#include "harmony/TuningStore.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace rasmet;
+
+namespace
+{
+using Notes = std::array<int, 6>;
+
+// A private folder for one test's tunings file.
+struct TuningFolder
+{
+    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("corvel-tunings", "", false);
+    juce::File file =
+        folder.getChildFile("Halvern Audio").getChildFile("Halvern Corvel").getChildFile("tunings.json");
+
+    ~TuningFolder() { folder.deleteRecursively(); }
+
+    void write(const juce::String& text) const
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText(text);
+    }
+};
+
+std::vector<juce::String> names(const TuningStore& store)
+{
+    std::vector<juce::String> result;
+    for (const auto& e : store.entries())
+        result.push_back(e.name);
+    return result;
+}
+
+const Notes openG{38, 43, 50, 55, 59, 62};
+const Notes custom{41, 45, 50, 55, 59, 64};
+} // namespace
+
+TEST(TuningStore, StartsWithTheNineBuiltInsWhenThereIsNoFile)
+{
+    TuningFolder folder;
+    const TuningStore store(folder.file);
+    const std::vector<std::pair<const char*, Notes>> expected{
+        {"Standard E", {40, 45, 50, 55, 59, 64}},     {"Drop D", {38, 45, 50, 55, 59, 64}},
+        {"DADGAD", {38, 45, 50, 55, 57, 62}},         {"Open D", {38, 45, 50, 54, 57, 62}},
+        {"Open G", {38, 43, 50, 55, 59, 62}},         {"Open E", {40, 47, 52, 56, 59, 64}},
+        {"Half step down", {39, 44, 49, 54, 58, 63}}, {"Whole step down", {38, 43, 48, 53, 57, 62}},
+        {"Double drop D", {38, 45, 50, 55, 59, 62}},
+    };
+    ASSERT_EQ(store.entries().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(store.entries()[i].name, expected[i].first);
+        EXPECT_EQ(store.entries()[i].notes, expected[i].second);
+    }
+    EXPECT_EQ(store.indexOf(custom), -1);
+    EXPECT_FALSE(folder.file.exists()) << "reading never creates the file";
+}
+
+TEST(TuningStore, LoadsGoodFileEntriesAndSkipsBadOnes)
+{
+    TuningFolder folder;
+    folder.write(R"([
+        {"name": "  Low C  ", "notes": [36, 43, 48, 55, 60, 64]},
+        {"name": "Seven", "notes": [40, 45, 50, 55, 59, 64, 69]},
+        {"name": "   ", "notes": [40, 45, 50, 55, 59, 64]},
+        {"name": "Too low", "notes": [27, 45, 50, 55, 59, 64]},
+        {"name": "Text notes", "notes": ["40", 45, 50, 55, 59, 64]},
+        {"name": 12, "notes": [40, 45, 50, 55, 59, 64]},
+        {"notes": [40, 45, 50, 55, 59, 64]},
+        "not an entry",
+        {"name": "Drop D", "notes": [38, 45, 50, 55, 59, 64]}
+    ])");
+    const TuningStore store(folder.file);
+
+    EXPECT_EQ(names(store).size(), 11u);
+    EXPECT_EQ(store.entries()[9].name, "Low C");
+    EXPECT_EQ(store.entries()[9].notes, (Notes{36, 43, 48, 55, 60, 64}));
+    EXPECT_EQ(store.entries()[10].name, "Drop D") << "a file entry may repeat a built-in name";
+    EXPECT_EQ(store.indexOf({38, 45, 50, 55, 59, 64}), 1) << "the first match is the built-in";
+}
+
+TEST(TuningStore, AnUnreadableFileGivesTheBuiltInsOnly)
+{
+    const juce::String oversized = "[{\"name\": \"Big\", \"notes\": [40, 45, 50, 55, 59, 64]}" +
+                                   juce::String::repeatedString(" ", TuningStore::maxFileBytes) + "]";
+    for (const auto& text :
+         {juce::String("{\"name\": \"x\"}"), juce::String("[1, 2"), juce::String(), oversized})
+    {
+        TuningFolder folder;
+        folder.write(text);
+        EXPECT_EQ(TuningStore(folder.file).entries().size(), 9u);
+    }
+}
+
+TEST(TuningStore, SavesUnderTheRulesAndRereadsWhatItWrote)
+{
+    TuningFolder folder;
+    TuningStore store(folder.file);
+
+    const auto failsUnchanged = [&](const juce::String& name, const Notes& notes)
+    {
+        const auto before = names(store);
+        const auto fileBefore = folder.file.loadFileAsString();
+        EXPECT_FALSE(store.saveTuning(name, notes)) << "'" << name << "'";
+        EXPECT_EQ(names(store), before);
+        EXPECT_EQ(folder.file.loadFileAsString(), fileBefore);
+    };
+
+    failsUnchanged("drop d", custom); // built-in name, letter case ignored
+    failsUnchanged("  DADGAD ", custom);
+    failsUnchanged("   ", custom);
+    failsUnchanged("Too low", {27, 45, 50, 55, 59, 64});
+    failsUnchanged("Too high", {40, 45, 50, 55, 59, 77});
+
+    EXPECT_TRUE(store.saveTuning("Drop D tuned", custom));
+    EXPECT_TRUE(store.saveTuning("My tuning", custom));
+    EXPECT_TRUE(store.saveTuning("My tuning", openG));
+    EXPECT_TRUE(store.saveTuning("my tuning", custom));
+    EXPECT_TRUE(store.saveTuning(juce::String::repeatedString("abcdefghij", 6), custom));
+    failsUnchanged("DROP D", custom); // also after user entries exist
+
+    ASSERT_EQ(store.entries().size(), 13u);
+    EXPECT_EQ(store.entries()[9].name, "Drop D tuned");
+    EXPECT_EQ(store.entries()[10].name, "My tuning");
+    EXPECT_EQ(store.entries()[10].notes, openG) << "the second save replaced the notes";
+    EXPECT_EQ(store.entries()[11].name, "my tuning");
+    EXPECT_EQ(store.entries()[12].name, juce::String::repeatedString("abcdefghij", 6).substring(0, 48));
+
+    const auto written = folder.file.loadFileAsString();
+    EXPECT_TRUE(written.contains("\r\n"));
+    EXPECT_FALSE(written.replace("\r\n", "").contains("\n")) << "every line ends in CR LF";
+    EXPECT_FALSE(written.contains("Standard E")) << "built-ins are never written";
+
+    const TuningStore reread(folder.file);
+    EXPECT_EQ(names(reread), names(store));
+    EXPECT_EQ(reread.entries()[10].notes, openG);
+}
+
+TEST(TuningStore, ASaveThatCannotWriteChangesNothing)
+{
+    TuningFolder folder;
+    // The folder that should hold the file is a plain file, so it can be neither created nor written into.
+    folder.file.getParentDirectory().getParentDirectory().createDirectory();
+    folder.file.getParentDirectory().replaceWithText("in the way");
+
+    TuningStore store(folder.file);
+    EXPECT_FALSE(store.saveTuning("Low C", custom));
+    EXPECT_EQ(store.entries().size(), 9u);
+    EXPECT_EQ(folder.file.getParentDirectory().loadFileAsString(), "in the way");
+}
+
+TEST(TuningStore, ApplyingATuningSetsTheSixStringsWithOneGestureEach)
+{
+    struct GestureCount : juce::AudioProcessorListener
+    {
+        int begins = 0, ends = 0, changes = 0;
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++changes; }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++begins; }
+        void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int) override { ++ends; }
+    } gestures;
+
+    test::ProcessorHarness h;
+    auto& store = h.processor.tuningStore();
+    h.processor.addListener(&gestures);
+    store.applyTuning(4, h.processor.parameterState());
+    store.applyTuning(-1, h.processor.parameterState());
+    store.applyTuning(static_cast<int>(store.entries().size()), h.processor.parameterState());
+    h.processor.removeListener(&gestures);
+
+    EXPECT_EQ(h.processor.currentTuning().openNotes, openG);
+    EXPECT_EQ(gestures.begins, 6);
+    EXPECT_EQ(gestures.ends, 6);
+    EXPECT_GE(gestures.changes, 5) << "the D string already sat at 50";
+}
