@@ -1,20 +1,187 @@
 #include "effects/StudioEffects.h"
 
+#include "effects/OnePole.h"
+#include "effects/StudioTail.h"
+
+#include <algorithm>
+
 namespace rasmet
 {
-
-void StudioEffects::prepare(double, int, const StudioEffectSettings& settings)
+namespace
 {
+constexpr double sectionRampSeconds = 0.02;
+
+bool sameSettings(const StudioEffectSettings& a, const StudioEffectSettings& b) noexcept
+{
+    return a.values == b.values && a.switches == b.switches && a.driveType == b.driveType &&
+           a.modType == b.modType && a.reverbType == b.reverbType && a.delaySync == b.delaySync &&
+           (a.delaySync == 0 || a.tempo == b.tempo);
+}
+
+bool allZero(const float* samples, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        if (samples[i] != 0.0f)
+            return false;
+    return true;
+}
+} // namespace
+
+void StudioEffects::prepare(double newSampleRate, int maximumBlockSize, const StudioEffectSettings& settings)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    largestChunk = std::max(1, maximumBlockSize);
+    initialised = false;
     current = settings;
+
+    stride = static_cast<size_t>((largestChunk + 3) / 4 * 4);
+    dryA.assign(2 * stride, 0.0f);
+    dryB.assign(2 * stride, 0.0f);
+
+    lanes.prepare(sampleRate, largestChunk, settings.values);
+    for (size_t g = 0; g < sectionRamps.size(); ++g)
+    {
+        sectionRamps[g].setRampLength(sectionRampSeconds, sampleRate);
+        sectionRamps[g].setCurrentAndTarget(settings.switches[g] ? 1.0f : 0.0f);
+    }
+    dcCoefficient = onePoleCoefficient(5.0, sampleRate);
+
+    latency = drive.prepare(sampleRate, largestChunk, settings.driveType);
+    dryTapA.prepare(latency);
+    dryTapB.prepare(latency);
+
+    tone.prepare(sampleRate);
+    mod.prepare(sampleRate, settings.modType);
+    echo.prepare(sampleRate, studioDelaySeconds(settings));
+    reverb.prepare(sampleRate, settings.reverbType);
+    comp.prepare(sampleRate, largestChunk);
+    output.prepare(sampleRate, largestChunk);
+
+    applySettings(settings);
+    reverb.snapNetwork();
+    reset();
 }
 
 void StudioEffects::applySettings(const StudioEffectSettings& settings) noexcept
 {
+    if (initialised && sameSettings(settings, current))
+        return;
+    initialised = true;
     current = settings;
+
+    lanes.setTargets(settings.values);
+    for (size_t g = 0; g < sectionRamps.size(); ++g)
+        sectionRamps[g].setTarget(settings.switches[g] ? 1.0f : 0.0f);
+
+    drive.setCharacter(settings.driveType);
+    mod.setCharacter(settings.modType);
+
+    const auto value = [&](StudioRow row) { return settings.values[rowIndex(row)]; };
+    comp.setParameters(value(StudioRow::compThreshold), value(StudioRow::compRatio),
+                       value(StudioRow::compAttack), value(StudioRow::compRelease));
+    output.setLimiter(value(StudioRow::ceiling), value(StudioRow::limitRelease));
+
+    echo.setDelaySeconds(studioDelaySeconds(settings));
+    reverb.setTargets(settings);
 }
 
-void StudioEffects::reset() noexcept {}
+void StudioEffects::reset() noexcept
+{
+    fresh = true;
+    drive.reset();
+    comp.reset();
+    output.reset();
+    dryTapA.reset();
+    dryTapB.reset();
+    mod.reset();
+    echo.reset();
+    reverb.reset();
+    tone.reset();
+    dcInput.fill(0.0f);
+    dcOutput.fill(0.0f);
+}
 
-void StudioEffects::process(juce::AudioBuffer<float>&, int, int) noexcept {}
+double StudioEffects::tailSeconds() const noexcept
+{
+    return studioTailSeconds(current);
+}
+
+void StudioEffects::process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
+{
+    if (largestChunk <= 0 || buffer.getNumChannels() < 2)
+        return;
+    const auto range = clampedRange(buffer, startSample, numSamples);
+    float* left = buffer.getWritePointer(0);
+    float* right = buffer.getWritePointer(1);
+    for (int done = 0; done < range.count;)
+    {
+        const int n = std::min(largestChunk, range.count - done);
+        processChunk(left + range.start + done, right + range.start + done, n);
+        done += n;
+    }
+}
+
+void StudioEffects::processChunk(float* left, float* right, int n) noexcept
+{
+    if (fresh)
+    {
+        if (silentShortcut && allZero(left, n) && allZero(right, n))
+        {
+            processSilence(left, right, n);
+            return;
+        }
+        fresh = false;
+    }
+
+    lanes.fill(n);
+
+    float* dryALeft = dryA.data();
+    float* dryARight = dryA.data() + stride;
+    float* dryBLeft = dryB.data();
+    float* dryBRight = dryB.data() + stride;
+
+    float* channels[2] = {left, right};
+    float* alignedA[2] = {dryALeft, dryARight};
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        float* x = channels[ch];
+        for (int s = 0; s < n; ++s)
+        {
+            const float y = x[s] - dcInput[ch] + dcCoefficient * dcOutput[ch];
+            dcInput[ch] = x[s];
+            dcOutput[ch] = y;
+            x[s] = y;
+            alignedA[ch][s] = dryTapA.process(static_cast<int>(ch), y);
+        }
+    }
+
+    tone.process(left, right, n, lanes, sectionRamp(StudioSection::tone));
+    comp.process(left, right, n, lanes, sectionRamp(StudioSection::comp));
+    for (int s = 0; s < n; ++s)
+    {
+        dryBLeft[s] = dryTapB.process(0, left[s]);
+        dryBRight[s] = dryTapB.process(1, right[s]);
+    }
+
+    drive.process(left, right, n, lanes, sectionRamp(StudioSection::drive), dryBLeft, dryBRight);
+    mod.process(left, right, n, lanes, sectionRamp(StudioSection::mod));
+    echo.process(left, right, n, lanes, sectionRamp(StudioSection::delay));
+    reverb.process(left, right, n, lanes, sectionRamp(StudioSection::reverb));
+    output.process(left, right, n, lanes, sectionRamp(StudioSection::output), dryALeft, dryARight);
+}
+
+void StudioEffects::processSilence(float* left, float* right, int n) noexcept
+{
+    dryTapA.advance(n);
+    dryTapB.advance(n);
+    mod.skip(n, lanes.smoother(StudioRow::modRate));
+    echo.skip(n);
+    reverb.skip(n);
+    drive.skip(n);
+    lanes.skipAllBut(StudioRow::modRate, n);
+    for (auto& ramp : sectionRamps)
+        ramp.skip(n);
+    output.limitSilence(left, right, n);
+}
 
 } // namespace rasmet

@@ -1,26 +1,77 @@
 #pragma once
 
+#include "effects/EffectEngine.h"
 #include "effects/EffectSettings.h"
+#include "effects/LatencyAlignedDelay.h"
+#include "effects/RampSmoother.h"
+#include "effects/StudioComp.h"
+#include "effects/StudioDelay.h"
+#include "effects/StudioDrive.h"
+#include "effects/StudioLanes.h"
+#include "effects/StudioMod.h"
+#include "effects/StudioOutput.h"
+#include "effects/StudioReverb.h"
+#include "effects/StudioTone.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <array>
+#include <vector>
 
 namespace rasmet
 {
 
-// The studio chain: tone, compressor, drive, modulation, delay, reverb and output with limiter.
-// Audio thread only; process() works in place on channels 0 and 1.
-class StudioEffects
+// The studio chain: tone, compressor, drive, modulation, delay, reverb and output with limiter, in
+// series, with one constant latency (the Drive section's oversampler) on every path.
+// Audio thread only; only prepare allocates. process() works in place on channels 0 and 1.
+class StudioEffects final : public EffectEngine<StudioEffectSettings>
 {
 public:
-    void prepare(double sampleRate, int maximumBlockSize, const StudioEffectSettings& settings);
-    void applySettings(const StudioEffectSettings& settings) noexcept;
-    void reset() noexcept;
-    void process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
-    int latencySamples() const noexcept { return latency; }
+    void prepare(double sampleRate, int maximumBlockSize, const StudioEffectSettings& settings) override;
+    void applySettings(const StudioEffectSettings& settings) noexcept override;
+    void reset() noexcept override;
+    void process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept override;
+    int latencySamples() const noexcept override { return latency; }
+
+    // The chain's share of the plug-in's tail, from the settings of the last block.
+    double tailSeconds() const noexcept;
+
+    // Observers for tests: the silent shortcut is armed until the first non-zero sample after a reset.
+    bool isFresh() const noexcept { return fresh; }
+    const StudioEffectSettings& settings() const noexcept { return current; }
+    // Measurements compare the silent shortcut with processing the same silence in full.
+    void setSilentShortcutEnabled(bool enabled) noexcept { silentShortcut = enabled; }
 
 private:
+    void processChunk(float* left, float* right, int n) noexcept;
+    void processSilence(float* left, float* right, int n) noexcept;
+    RampSmoother& sectionRamp(StudioSection section) noexcept { return sectionRamps[sectionIndex(section)]; }
+
     StudioEffectSettings current;
+    double sampleRate = 48000.0;
+    int largestChunk = 1;
     int latency = 0;
+    bool initialised = false;
+    bool fresh = true;
+    bool silentShortcut = true;
+
+    StudioLanes lanes;
+    std::array<RampSmoother, static_cast<size_t>(StudioSection::count)> sectionRamps;
+
+    float dcCoefficient = 0.0f;
+    std::array<float, 2> dcInput{};
+    std::array<float, 2> dcOutput{};
+    LatencyAlignedDelay dryTapA;
+    LatencyAlignedDelay dryTapB;
+    std::vector<float> dryA; // two channels of the largest chunk each
+    std::vector<float> dryB;
+    size_t stride = 0;
+
+    StudioTone tone;
+    StudioComp comp;
+    StudioDrive drive;
+    StudioMod mod;
+    StudioDelay echo;
+    StudioReverb reverb;
+    StudioOutput output;
 };
 
 } // namespace rasmet

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "effects/EffectSettings.h"
+#include "effects/FractionalDelayLine.h"
+#include "effects/RampSmoother.h"
+#include "effects/StudioLanes.h"
+
+#include <array>
+
+namespace rasmet
+{
+
+// The echo time in seconds: "Free time" in milliseconds, or a tempo-synced division at a tempo held in
+// [30, 300] BPM.
+double studioDelaySeconds(const StudioEffectSettings& settings) noexcept;
+
+// The Delay section: a stereo echo whose crossfeed turns it into a ping-pong, with low and high cut and
+// a tape-like saturation inside the feedback loop and a width control on the echoes.
+class StudioDelay
+{
+public:
+    void prepare(double sampleRate, double delaySeconds);
+    void reset() noexcept;
+    void setDelaySeconds(double seconds) noexcept;
+    void skip(int n) noexcept;
+
+    void process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& delayOn) noexcept;
+
+private:
+    struct Channel
+    {
+        FractionalDelayLine line;
+        float highCut = 0.0f;
+        float lowCut = 0.0f;
+    };
+
+    std::array<Channel, 2> channels;
+    RampSmoother delaySamples;
+    double rate = 48000.0;
+};
+
+} // namespace rasmet

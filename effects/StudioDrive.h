@@ -1,0 +1,53 @@
+#pragma once
+
+#include "effects/RampSmoother.h"
+#include "effects/StudioLanes.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <memory>
+
+namespace rasmet
+{
+
+// The saturation curve of the Drive section for a character k in [0, 2]: tanh at 0, a softer
+// arctangent at 1, a hard-clipping fuzz whose gain falls for large inputs at 2, blended in between.
+float driveShaper(float x, float k) noexcept;
+
+// The Drive section: a saturation stage at four times the host rate whose character glides between
+// "Warm saturation", "Overdrive" and "Fuzz", with asymmetry, tone, a cabinet-like band and a level,
+// mixed against the latency-aligned dry signal. Its oversampler sets the whole chain's latency.
+class StudioDrive
+{
+public:
+    StudioDrive();
+
+    // Returns the latency in whole host samples.
+    int prepare(double sampleRate, int largestChunk, int character);
+    void reset() noexcept;
+    void setCharacter(int character) noexcept;
+    void skip(int hostSamples) noexcept;
+
+    // In place on [0, n); dryLeft / dryRight are the aligned dry references of the same samples.
+    void process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& driveOn,
+                 const float* dryLeft, const float* dryRight) noexcept;
+
+    float characterValue() const noexcept { return character.currentValue(); }
+
+private:
+    struct Channel
+    {
+        float tone = 0.0f;
+        float upper = 0.0f; // 4200 Hz low-pass
+        float lower = 0.0f; // 90 Hz low-pass
+    };
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    RampSmoother character;
+    std::array<Channel, 2> channels;
+    float upperCoefficient = 0.0f;
+    float lowerCoefficient = 0.0f;
+};
+
+} // namespace rasmet

@@ -1,0 +1,119 @@
+#include "effects/StudioMod.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rasmet
+{
+namespace
+{
+constexpr double twoPi = 6.283185307179586;
+constexpr float pi = 3.14159265358979f;
+constexpr double lineSeconds = 0.08;
+constexpr double characterSeconds = 0.05;
+} // namespace
+
+void StudioMod::prepare(double sampleRate, int type)
+{
+    rate = sampleRate;
+    for (auto& c : channels)
+        c.line.setMaximumDelay(lineSeconds, sampleRate);
+    character.setRampLength(characterSeconds, sampleRate);
+    character.setCurrentAndTarget(static_cast<float>(type));
+    reset();
+}
+
+void StudioMod::reset() noexcept
+{
+    for (auto& c : channels)
+    {
+        c.line.clear();
+        c.stageInput.fill(0.0f);
+        c.stageOutput.fill(0.0f);
+        c.feedback = 0.0f;
+    }
+    modPhase = 0.0;
+}
+
+void StudioMod::setCharacter(int type) noexcept
+{
+    character.setTarget(static_cast<float>(type));
+}
+
+float StudioMod::processChannel(Channel& c, float x, float lfo, float depth, float centre, float f,
+                                float morph) noexcept
+{
+    const float w = lfo * depth;
+    const float fs = static_cast<float>(rate);
+    const float chorus = c.line.read(fs * std::max(0.5f + 0.3f * centre + 8.0f * w, 0.1f) / 1000.0f);
+    const float flanger = c.line.read(fs * std::max(0.1f + 0.05f * centre + 2.0f * w, 0.05f) / 1000.0f);
+
+    // 100 Hz to 5 kHz around the centre, two octaves either way at full depth.
+    constexpr float ln50 = 3.91202300543f;
+    constexpr float ln2 = 0.69314718056f;
+    const float frequency =
+        std::clamp(100.0f * std::exp(ln50 * centre / 100.0f + ln2 * 2.0f * w), 40.0f, 0.4f * fs);
+    const float t = std::tan(pi * frequency / fs);
+    const float a = (1.0f - t) / (1.0f + t);
+    float p = x + f * c.feedback;
+    for (size_t k = 0; k < stageCount; ++k)
+    {
+        const float y = c.stageInput[k] - a * p + a * c.stageOutput[k];
+        c.stageInput[k] = p;
+        c.stageOutput[k] = y;
+        p = y;
+    }
+    const float phaser = std::tanh(p);
+    c.feedback = phaser;
+
+    const float y =
+        morph <= 1.0f ? chorus + (flanger - chorus) * morph : flanger + (phaser - flanger) * (morph - 1.0f);
+    c.line.write((1.0f - std::abs(f) / 2.0f) * x + f * y);
+    return y;
+}
+
+void StudioMod::advancePhase(float rateHz) noexcept
+{
+    modPhase += static_cast<double>(rateHz) * twoPi / rate;
+    if (modPhase > twoPi)
+        modPhase -= twoPi;
+}
+
+void StudioMod::process(float* left, float* right, int n, const StudioLanes& lanes,
+                        RampSmoother& modOn) noexcept
+{
+    const float* mixLane = lanes.lane(StudioRow::chorus);
+    const float* rateLane = lanes.lane(StudioRow::modRate);
+    const float* depthLane = lanes.lane(StudioRow::modDepth);
+    const float* centreLane = lanes.lane(StudioRow::modCentre);
+    const float* feedbackLane = lanes.lane(StudioRow::modFeedback);
+    const float* widthLane = lanes.lane(StudioRow::modWidth);
+
+    for (int s = 0; s < n; ++s)
+    {
+        const float ramp = modOn.tick();
+        const float morph = character.tick();
+        const float f = feedbackLane[s] / 100.0f;
+        const float depth = depthLane[s] / 100.0f;
+        const float mix = mixLane[s] / 100.0f * ramp;
+        const float lfoLeft = static_cast<float>(std::sin(modPhase));
+        const float lfoRight = static_cast<float>(std::sin(modPhase + widthLane[s] / 100.0 * (twoPi / 2.0)));
+
+        const float l = left[s];
+        const float r = right[s];
+        left[s] = l + (processChannel(channels[0], l, lfoLeft, depth, centreLane[s], f, morph) - l) * mix;
+        right[s] = r + (processChannel(channels[1], r, lfoRight, depth, centreLane[s], f, morph) - r) * mix;
+        advancePhase(rateLane[s]);
+    }
+}
+
+void StudioMod::skip(int n, RampSmoother& rateSmoother) noexcept
+{
+    for (auto& c : channels)
+        c.line.advance(n);
+    character.skip(n);
+    for (int s = 0; s < n; ++s)
+        advancePhase(rateSmoother.tick());
+}
+
+} // namespace rasmet

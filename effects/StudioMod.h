@@ -1,0 +1,49 @@
+#pragma once
+
+#include "effects/FractionalDelayLine.h"
+#include "effects/RampSmoother.h"
+#include "effects/StudioLanes.h"
+
+#include <array>
+
+namespace rasmet
+{
+
+// The Mod section: a chorus, a flanger or a six-stage phaser, morphing continuously as the character
+// glides between them, with one sine modulator whose right-channel phase is offset by "Stereo phase".
+class StudioMod
+{
+public:
+    void prepare(double sampleRate, int character);
+    void reset() noexcept;
+    void setCharacter(int character) noexcept;
+
+    void process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& modOn) noexcept;
+
+    // The silent path: lines and character skip, the phase advances exactly as processing would.
+    void skip(int n, RampSmoother& rate) noexcept;
+
+    double phase() const noexcept { return modPhase; }
+
+private:
+    static constexpr int stageCount = 6;
+
+    struct Channel
+    {
+        FractionalDelayLine line;
+        std::array<float, stageCount> stageInput{};
+        std::array<float, stageCount> stageOutput{};
+        float feedback = 0.0f;
+    };
+
+    float processChannel(Channel& c, float x, float lfo, float depth, float centre, float f,
+                         float morph) noexcept;
+    void advancePhase(float rateHz) noexcept;
+
+    std::array<Channel, 2> channels;
+    RampSmoother character;
+    double rate = 48000.0;
+    double modPhase = 0.0;
+};
+
+} // namespace rasmet
