@@ -1,0 +1,42 @@
+#pragma once
+
+#include "corvel-render/RenderScript.h"
+
+#include <functional>
+#include <optional>
+
+namespace rasmet::render
+{
+
+// A chord as the chord entry field sets it: root and bass pitch classes (bass -1: any), quality index.
+struct ChordChoice
+{
+    int root = 0;
+    int quality = 0;
+    int bass = -1;
+};
+
+using ChordReader = std::function<std::optional<ChordChoice>(const juce::String& symbol)>;
+
+// A typed chord chart played with a strum pattern.
+struct ChartRequest
+{
+    juce::String chart;   // "| C | G/B | Am7 | F |"; chords sharing a cell share its time evenly
+    juce::String pattern; // one bar: D down, U up, P pick, . rest; shorter patterns repeat
+    double stepBeats = 0.5;
+    double tempo = 100.0;
+    int barsPerChord = 1;
+    int beatsPerBar = 4;
+};
+
+struct ChartScriptResult
+{
+    RenderScript script;
+    juce::String error; // empty on success
+};
+
+// Turns the chart into what a user would do in the editor: set root, quality, bass and voicing when
+// the chord changes, and press the stroke button on every pattern step.
+ChartScriptResult buildChartScript(const ChartRequest& request, const ChordReader& readChord);
+
+} // namespace rasmet::render

@@ -1,0 +1,174 @@
+#include "corvel-render/MidiFileScript.h"
+
+#include <algorithm>
+
+namespace rasmet::render
+{
+namespace
+{
+constexpr juce::int64 maximumFileBytes = 16 * 1024 * 1024;
+constexpr size_t maximumEvents = 4'000'000;
+
+// Ticks to seconds for a metrical file, built from the merged tempo events.
+class TickClock
+{
+public:
+    TickClock(short timeFormat, const juce::MidiMessageSequence& tempoEvents)
+    {
+        if (timeFormat < 0)
+        {
+            const int framesPerSecond = -(timeFormat >> 8);
+            const int ticksPerFrame = timeFormat & 0xff;
+            const double fps = framesPerSecond == 29 ? 30000.0 / 1001.0 : framesPerSecond;
+            smpteTicksPerSecond = fps * juce::jmax(1, ticksPerFrame);
+            return;
+        }
+        ticksPerQuarter = juce::jmax(1, static_cast<int>(timeFormat));
+        for (const auto* holder : tempoEvents)
+        {
+            const double tick = holder->message.getTimeStamp();
+            const double secondsPerQuarter = holder->message.getTempoSecondsPerQuarterNote();
+            if (secondsPerQuarter <= 0.0)
+                continue;
+            const auto& last = changes.back();
+            const double seconds = last.seconds + (tick - last.tick) / ticksPerQuarter * last.secondsPerQuarter;
+            if (tick == last.tick)
+                changes.back().secondsPerQuarter = secondsPerQuarter;
+            else
+                changes.push_back({tick, seconds, secondsPerQuarter});
+        }
+    }
+
+    double seconds(double tick) const
+    {
+        if (smpteTicksPerSecond > 0.0)
+            return tick / smpteTicksPerSecond;
+        auto it = std::upper_bound(changes.begin(), changes.end(), tick,
+                                   [](double t, const Change& c) { return t < c.tick; });
+        const auto& change = *std::prev(it);
+        return change.seconds + (tick - change.tick) / ticksPerQuarter * change.secondsPerQuarter;
+    }
+
+    std::vector<TempoPoint> tempoMap() const
+    {
+        std::vector<TempoPoint> map;
+        if (smpteTicksPerSecond > 0.0)
+            return {TempoPoint{}};
+        for (const auto& change : changes)
+            map.push_back({change.seconds, change.tick / ticksPerQuarter, 60.0 / change.secondsPerQuarter});
+        return map;
+    }
+
+private:
+    struct Change
+    {
+        double tick;
+        double seconds;
+        double secondsPerQuarter;
+    };
+
+    int ticksPerQuarter = 480;
+    double smpteTicksPerSecond = 0.0;
+    std::vector<Change> changes{{0.0, 0.0, 0.5}}; // 120 BPM until the file says otherwise
+};
+
+bool isChannelMessage(const juce::MidiMessage& message)
+{
+    return !message.isMetaEvent() && !message.isSysEx() && message.getRawDataSize() <= 3 &&
+           message.getChannel() > 0;
+}
+} // namespace
+
+MidiScriptResult readMidiScript(const void* data, size_t size, const juce::String& displayName)
+{
+    MidiScriptResult result;
+    juce::MemoryInputStream stream(data, size, false);
+    juce::MidiFile file;
+    if (size < 14 || !file.readFrom(stream, false) || file.getNumTracks() == 0)
+    {
+        result.error = displayName + " is not a Standard MIDI File.";
+        return result;
+    }
+
+    juce::MidiMessageSequence tempoEvents;
+    file.findAllTempoEvents(tempoEvents);
+    const TickClock clock(file.getTimeFormat(), tempoEvents);
+
+    struct Entry
+    {
+        double tick;
+        int track;
+        int order;
+        juce::MidiMessage message;
+    };
+    std::vector<Entry> entries;
+    double lastTick = 0.0;
+    for (int track = 0; track < file.getNumTracks(); ++track)
+    {
+        const auto* sequence = file.getTrack(track);
+        for (int i = 0; i < sequence->getNumEvents(); ++i)
+        {
+            const auto& message = sequence->getEventPointer(i)->message;
+            lastTick = juce::jmax(lastTick, message.getTimeStamp());
+            if (!isChannelMessage(message))
+                continue;
+            if (entries.size() >= maximumEvents)
+            {
+                result.error = displayName + " holds more than 4 million events.";
+                return result;
+            }
+            entries.push_back({message.getTimeStamp(), track, i, message});
+        }
+    }
+    if (entries.empty())
+    {
+        result.error = displayName + " holds no notes or controllers.";
+        return result;
+    }
+
+    // Equal times keep the order of the tracks and, inside a track, the file's order.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.tick < b.tick || (a.tick == b.tick && a.track < b.track);
+    });
+
+    result.script.midi.reserve(entries.size());
+    for (auto& entry : entries)
+        result.script.midi.push_back({clock.seconds(entry.tick), entry.message});
+    result.script.tempo = clock.tempoMap();
+
+    juce::MidiMessageSequence signatures;
+    file.findAllTimeSigEvents(signatures);
+    if (signatures.getNumEvents() > 0)
+    {
+        int numerator = 4, denominator = 4;
+        signatures.getEventPointer(0)->message.getTimeSignatureInfo(numerator, denominator);
+        result.script.beatsPerBar = juce::jlimit(1, 32, numerator * 4 / juce::jmax(1, denominator));
+    }
+    result.script.lengthSeconds = clock.seconds(lastTick);
+    return result;
+}
+
+MidiScriptResult readMidiFileScript(const juce::File& file)
+{
+    MidiScriptResult result;
+    const auto name = file.getFullPathName();
+    if (!file.existsAsFile())
+    {
+        result.error = "The MIDI file " + name + " does not exist.";
+        return result;
+    }
+    if (file.getSize() > maximumFileBytes)
+    {
+        result.error = "The MIDI file " + name + " exceeds 16 MiB.";
+        return result;
+    }
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData(bytes) || static_cast<juce::int64>(bytes.getSize()) != file.getSize())
+    {
+        result.error = "Cannot read the MIDI file " + name + ".";
+        return result;
+    }
+    return readMidiScript(bytes.getData(), bytes.getSize(), "The file " + name);
+}
+
+} // namespace rasmet::render

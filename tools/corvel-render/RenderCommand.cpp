@@ -1,0 +1,207 @@
+#include "corvel-render/RenderCommand.h"
+
+#include "core/CorvelProcessor.h"
+#include "corvel-render/ChartScript.h"
+#include "corvel-render/ConsolePlatform.h"
+#include "corvel-render/InfoReport.h"
+#include "corvel-render/InstrumentHooks.h"
+#include "corvel-render/MidiFileScript.h"
+#include "corvel-render/OfflineRender.h"
+#include "corvel-render/ParameterAssignments.h"
+#include "corvel-render/ProgressBar.h"
+#include "corvel-render/RenderOptions.h"
+#include "corvel-render/WavFileSink.h"
+#include "samples/SampleLibrary.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace rasmet::render
+{
+namespace
+{
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+constexpr int libraryWaitMs = 120000;
+
+const char* const sampleEnvironmentVariable = "HALVERN_CORVEL_SAMPLES";
+
+int fail(const juce::String& message, int code = exitFailure)
+{
+    std::fprintf(stderr, "corvel-render: %s\n", message.toRawUTF8());
+    return code;
+}
+
+bool hasCoreModels(const juce::File& root)
+{
+    return root != juce::File() && root.getChildFile("shinyguitar/Samples/corvel").isDirectory() &&
+           root.getChildFile("emilyguitar/notes").isDirectory();
+}
+
+// A model folder given in place of the root means its parent, as the locate dialog reads it.
+juce::File normaliseRoot(const juce::File& folder)
+{
+    static const juce::StringArray modelFolders{"shinyguitar", "emilyguitar", "nyanshell-strat", "tstyle-gpl",
+                                                "sg-lead"};
+    return modelFolders.contains(folder.getFileName()) ? folder.getParentDirectory() : folder;
+}
+
+juce::String chooseSampleRoot(const RenderOptions& options)
+{
+    if (options.samplesRoot == juce::File())
+        return {};
+    const auto root = normaliseRoot(options.samplesRoot);
+    if (!root.isDirectory())
+        return "The sample root " + root.getFullPathName() + " does not exist.";
+    if (!hasCoreModels(root))
+        return "The sample root " + root.getFullPathName() +
+               " lacks the core models (shinyguitar/Samples/corvel and emilyguitar/notes).";
+    // The library looks here first, before samples.path; setting it keeps that file untouched.
+    setEnvironmentVariable(sampleEnvironmentVariable, root.getFullPathName().toRawUTF8());
+    return {};
+}
+
+juce::String applySoundOptions(CorvelProcessor& processor, const RenderOptions& options)
+{
+    if (options.sound.isNotEmpty())
+    {
+        juce::String error;
+        const int index = resolveSoundIndex(options.sound, soundNames(), error);
+        if (index < 0)
+            return error;
+        if (error = applySound(processor, index); error.isNotEmpty())
+            return error;
+    }
+    if (options.presetFile != juce::File())
+        if (auto error = loadPreset(processor, options.presetFile); error.isNotEmpty())
+            return error;
+    if (options.guitar)
+        processor.selectGuitarFamily(*options.guitar);
+    return applyAssignments(processor, options.assignments);
+}
+
+// The instrument must have the guitar it is about to play; silence is not a render.
+juce::String checkSamples(CorvelProcessor& processor)
+{
+    auto& library = processor.sampleLibrary();
+    const int slot = processor.sampleSetIndex();
+    if (library.getSampleSet(slot) != nullptr)
+        return {};
+    const auto root = librarySamplesFolder(library);
+    if (!hasCoreModels(root))
+        return "No sample root with the core models (shinyguitar, emilyguitar) was found; give one with "
+               "--samples ROOT.";
+    return "The recordings of the chosen guitar are not loaded from " + root.getFullPathName() + ": " +
+           libraryStatus(library);
+}
+
+juce::String decibelText(float peak)
+{
+    if (peak <= 0.0f)
+        return "-inf dBFS";
+    return juce::String(20.0 * std::log10(static_cast<double>(peak)), 1) + " dBFS";
+}
+
+std::atomic<bool> interrupted{false};
+
+int render(const RenderOptions& options)
+{
+    if (auto error = chooseSampleRoot(options); error.isNotEmpty())
+        return fail(error);
+
+    RenderScript script;
+    if (options.hasMidi())
+    {
+        auto midi = readMidiFileScript(options.midiFile);
+        if (midi.error.isNotEmpty())
+            return fail(midi.error);
+        script = std::move(midi.script);
+    }
+
+    std::unique_ptr<WavFileSink> sink;
+    if (!options.info)
+    {
+        juce::String error;
+        sink = WavFileSink::open(options.outFile, options.sampleRate, options.bits, error);
+        if (sink == nullptr)
+            return fail(error);
+    }
+
+    CorvelProcessor processor;
+    if (auto error = applySoundOptions(processor, options); error.isNotEmpty())
+        return fail(error);
+
+    if (options.hasChart())
+    {
+        ChartRequest request{options.chart,        options.pattern,     options.stepBeats,
+                             options.tempo,        options.barsPerChord, options.beatsPerBar};
+        auto chart = buildChartScript(request, [&processor](const juce::String& symbol) {
+            return readChordSymbol(processor, symbol);
+        });
+        if (chart.error.isNotEmpty())
+            return fail(chart.error);
+        script = std::move(chart.script);
+    }
+
+    prepareForOfflineRender(processor, options.sampleRate, options.blockSize);
+
+    if (options.info)
+    {
+        waitForLibrary(processor.sampleLibrary(), libraryWaitMs);
+        std::fputs(infoReport(processor).toRawUTF8(), stdout);
+        return 0;
+    }
+    if (auto error = checkSamples(processor); error.isNotEmpty())
+        return fail(error);
+
+    raiseOnInterrupt(interrupted);
+    RenderSettings settings;
+    settings.sampleRate = options.sampleRate;
+    settings.blockSize = options.blockSize;
+    settings.tailSeconds = options.tailSeconds;
+    settings.cancel = &interrupted;
+    std::unique_ptr<ProgressBar> progress;
+    if (!options.quiet && isTerminal(stderr))
+    {
+        progress = std::make_unique<ProgressBar>(stderr, options.sampleRate);
+        settings.progress = [&progress](juce::int64 done, juce::int64 total) { progress->update(done, total); };
+    }
+
+    const auto stats = renderScript(processor, script, settings, *sink);
+    progress.reset();
+    if (stats.error.isNotEmpty())
+        return fail(stats.error);
+    if (auto error = sink->commit(); error.isNotEmpty())
+        return fail(error);
+
+    const double seconds = static_cast<double>(stats.frames) / options.sampleRate;
+    const double factor = seconds > 0.0 ? stats.cpuSeconds / seconds : 0.0;
+    std::printf("%s: %.2f s, peak %s, %.2f CPU s, real-time factor %.3f\n",
+                options.outFile.getFullPathName().toRawUTF8(), seconds, decibelText(stats.peak).toRawUTF8(),
+                stats.cpuSeconds, factor);
+    return 0;
+}
+} // namespace
+
+int runRenderCommand(const juce::StringArray& arguments)
+{
+    const auto parsed = parseRenderOptions(arguments, juce::File::getCurrentWorkingDirectory());
+    if (parsed.error.isNotEmpty())
+        return fail(parsed.error, exitUsage);
+    const auto& options = parsed.options;
+    if (options.help)
+    {
+        std::fputs(usageText().toRawUTF8(), stdout);
+        return 0;
+    }
+    if (options.listSounds)
+    {
+        const auto names = soundNames();
+        for (int i = 0; i < names.size(); ++i)
+            std::printf("%2d  %s\n", i, names[i].toRawUTF8());
+        return 0;
+    }
+    return render(options);
+}
+
+} // namespace rasmet::render

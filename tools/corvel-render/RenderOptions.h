@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <vector>
+
+namespace rasmet::render
+{
+
+// One `--set ID=VALUE` from the command line, still as typed: the processor checks it.
+struct ParameterAssignment
+{
+    juce::String id;
+    juce::String value;
+};
+
+// Everything the command line asked for, syntactically checked but not yet matched against the
+// instrument (sound names, parameter IDs and chords need a processor to be checked).
+struct RenderOptions
+{
+    juce::File midiFile;
+    juce::String chart;
+    juce::String pattern = "D.DU.UDU";
+    double stepBeats = 0.5; // an eighth note
+    double tempo = 100.0;
+    int barsPerChord = 1;
+    int beatsPerBar = 4;
+
+    juce::String sound;
+    juce::File presetFile;
+    std::vector<ParameterAssignment> assignments;
+    std::optional<int> guitar;
+
+    juce::File outFile;
+    int bits = 24;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    std::optional<double> tailSeconds;
+
+    juce::File samplesRoot;
+
+    bool info = false;
+    bool listSounds = false;
+    bool help = false;
+    bool quiet = false;
+
+    bool hasMidi() const { return midiFile != juce::File(); }
+    bool hasChart() const { return chart.isNotEmpty(); }
+};
+
+struct ParsedOptions
+{
+    RenderOptions options;
+    juce::String error; // empty when the command line was accepted
+};
+
+// Reads the arguments after the program name. Relative paths resolve against `workingFolder`.
+ParsedOptions parseRenderOptions(const juce::StringArray& arguments, const juce::File& workingFolder);
+
+juce::String usageText();
+
+} // namespace rasmet::render

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/EditorEvent.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+namespace rasmet::render
+{
+
+// A tempo change: from `seconds` on (at quarter-note position `ppq`) the music runs at `bpm`.
+struct TempoPoint
+{
+    double seconds = 0.0;
+    double ppq = 0.0;
+    double bpm = 120.0;
+};
+
+// A MIDI message of at most three bytes at its time in seconds.
+struct TimedMidi
+{
+    double seconds = 0.0;
+    juce::MidiMessage message;
+};
+
+// What a user does in the editor at a moment: set a parameter (real units), or post a play event.
+struct TimedControl
+{
+    enum class Kind
+    {
+        Parameter,
+        Editor
+    };
+
+    double seconds = 0.0;
+    Kind kind = Kind::Parameter;
+    juce::String parameterId;
+    float value = 0.0f;
+    EditorEvent event;
+};
+
+// Everything a render plays, in time order, before the tail: the plain record between the input
+// readers and the render loop.
+struct RenderScript
+{
+    std::vector<TimedMidi> midi;
+    std::vector<TimedControl> controls;
+    std::vector<TempoPoint> tempo{TempoPoint{}};
+    int beatsPerBar = 4;
+    double lengthSeconds = 0.0;
+};
+
+} // namespace rasmet::render
