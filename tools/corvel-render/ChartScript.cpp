@@ -51,7 +51,9 @@ juce::String readCells(const juce::String& chart, const ChordReader& readChord, 
 EditorEvent strokeEvent(juce::juce_wchar step)
 {
     EditorEvent event;
-    event.kind = step == 'D' ? EditorEvent::StrumDown : step == 'U' ? EditorEvent::StrumUp : EditorEvent::PickChord;
+    event.kind = step == 'D'   ? EditorEvent::StrumDown
+                 : step == 'U' ? EditorEvent::StrumUp
+                               : EditorEvent::PickChord;
     event.velocity = 0.8f; // what the editor's stroke buttons send
     return event;
 }
@@ -98,7 +100,8 @@ ChartScriptResult buildChartScript(const ChartRequest& request, const ChordReade
         {
             const double seconds = (cellStart + s) * secondsPerStep;
             // Chord k of m takes over at step floor(k * steps / m) of its cell.
-            while (next < chords.size() && static_cast<int>(next) * stepsPerCell / static_cast<int>(chords.size()) <= s)
+            while (next < chords.size() &&
+                   static_cast<int>(next) * stepsPerCell / static_cast<int>(chords.size()) <= s)
             {
                 const auto& chord = chords[next++];
                 addParameter(script, seconds, "root", chord.root);

@@ -1,15 +1,19 @@
 #include "corvel-render/InstrumentHooks.h"
 
 #include "core/CorvelProcessor.h"
+#include "harmony/ChordSymbols.h"
 #include "presets/FactorySounds.h"
 #include "samples/SampleLibrary.h"
 
 namespace rasmet::render
 {
 
-std::optional<ChordChoice> readChordSymbol(const CorvelProcessor&, const juce::String&)
+std::optional<ChordChoice> readChordSymbol(const CorvelProcessor& processor, const juce::String& symbol)
 {
-    return std::nullopt;
+    const auto chord = parseChordSymbol(processor.chordLibrary(), symbol);
+    if (!chord)
+        return std::nullopt;
+    return ChordChoice{chord->root, chord->quality, chord->bass};
 }
 
 juce::StringArray soundNames()

@@ -31,7 +31,8 @@ public:
             if (secondsPerQuarter <= 0.0)
                 continue;
             const auto& last = changes.back();
-            const double seconds = last.seconds + (tick - last.tick) / ticksPerQuarter * last.secondsPerQuarter;
+            const double seconds =
+                last.seconds + (tick - last.tick) / ticksPerQuarter * last.secondsPerQuarter;
             if (tick == last.tick)
                 changes.back().secondsPerQuarter = secondsPerQuarter;
             else
@@ -127,9 +128,9 @@ MidiScriptResult readMidiScript(const void* data, size_t size, const juce::Strin
     }
 
     // Equal times keep the order of the tracks and, inside a track, the file's order.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.tick < b.tick || (a.tick == b.tick && a.track < b.track);
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b)
+                     { return a.tick < b.tick || (a.tick == b.tick && a.track < b.track); });
 
     result.script.midi.reserve(entries.size());
     for (auto& entry : entries)

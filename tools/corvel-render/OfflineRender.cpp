@@ -32,8 +32,8 @@ int prepareForOfflineRender(CorvelProcessor& processor, double sampleRate, int b
     return processor.getLatencySamples();
 }
 
-RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script, const RenderSettings& settings,
-                         AudioSink& sink)
+RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
+                         const RenderSettings& settings, AudioSink& sink)
 {
     RenderStats stats;
     const double rate = settings.sampleRate;
@@ -45,10 +45,11 @@ RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
     for (const auto& control : script.controls)
         mainFrames = juce::jmax(mainFrames, frameAt(control.seconds, rate) + 1);
 
-    const auto tailFrames = [&] {
-        const double seconds = settings.tailSeconds ? *settings.tailSeconds
-                                                    : juce::jmin(processor.getTailLengthSeconds(),
-                                                                 settings.tailCapSeconds);
+    const auto tailFrames = [&]
+    {
+        const double seconds = settings.tailSeconds
+                                   ? *settings.tailSeconds
+                                   : juce::jmin(processor.getTailLengthSeconds(), settings.tailCapSeconds);
         return frameAt(seconds, rate);
     };
     // The tail is taken again once the music has played: tempo-synced delays follow the last tempo.

@@ -26,8 +26,8 @@ struct RenderSettings
 {
     double sampleRate = 48000.0;
     int blockSize = 512;
-    double tailCapSeconds = 30.0;            // for the instrument's own tail length
-    std::optional<double> tailSeconds;        // given by the user: used as is
+    double tailCapSeconds = 30.0;      // for the instrument's own tail length
+    std::optional<double> tailSeconds; // given by the user: used as is
     std::function<void(juce::int64 done, juce::int64 total)> progress;
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -47,7 +47,7 @@ int prepareForOfflineRender(CorvelProcessor& processor, double sampleRate, int b
 // Plays the script through a prepared processor, then the tail. Blocks are split wherever an editor
 // action falls so it takes effect at its exact frame; MIDI goes into the blocks at its exact sample.
 // The processor's latency is compensated, so an event at time t sounds at time t in the output.
-RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script, const RenderSettings& settings,
-                         AudioSink& sink);
+RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
+                         const RenderSettings& settings, AudioSink& sink);
 
 } // namespace rasmet::render

@@ -133,11 +133,10 @@ int render(const RenderOptions& options)
 
     if (options.hasChart())
     {
-        ChartRequest request{options.chart,        options.pattern,     options.stepBeats,
-                             options.tempo,        options.barsPerChord, options.beatsPerBar};
-        auto chart = buildChartScript(request, [&processor](const juce::String& symbol) {
-            return readChordSymbol(processor, symbol);
-        });
+        ChartRequest request{options.chart, options.pattern,      options.stepBeats,
+                             options.tempo, options.barsPerChord, options.beatsPerBar};
+        auto chart = buildChartScript(request, [&processor](const juce::String& symbol)
+                                      { return readChordSymbol(processor, symbol); });
         if (chart.error.isNotEmpty())
             return fail(chart.error);
         script = std::move(chart.script);
@@ -164,7 +163,8 @@ int render(const RenderOptions& options)
     if (!options.quiet && isTerminal(stderr))
     {
         progress = std::make_unique<ProgressBar>(stderr, options.sampleRate);
-        settings.progress = [&progress](juce::int64 done, juce::int64 total) { progress->update(done, total); };
+        settings.progress = [&progress](juce::int64 done, juce::int64 total)
+        { progress->update(done, total); };
     }
 
     const auto stats = renderScript(processor, script, settings, *sink);

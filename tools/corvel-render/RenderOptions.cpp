@@ -162,7 +162,8 @@ private:
         if (equals <= 0 || equals == value.length() - 1)
             error = option + " takes ID=VALUE, not " + value.quoted() + ".";
         else
-            options.assignments.push_back({value.substring(0, equals).trim(), value.substring(equals + 1).trim()});
+            options.assignments.push_back(
+                {value.substring(0, equals).trim(), value.substring(equals + 1).trim()});
     }
 
     void readGuitar(const juce::String& option)

@@ -35,7 +35,8 @@ std::unique_ptr<WavFileSink> WavFileSink::open(const juce::File& target, double 
     sink->writer.reset(format.createWriterFor(fileStream.get(), sampleRate, 2, bits, {}, 0));
     if (sink->writer == nullptr)
     {
-        error = "Cannot write a " + juce::String(bits) + "-bit WAV file at " + juce::String(sampleRate) + " Hz.";
+        error =
+            "Cannot write a " + juce::String(bits) + "-bit WAV file at " + juce::String(sampleRate) + " Hz.";
         return nullptr;
     }
     fileStream.release(); // the writer owns it now

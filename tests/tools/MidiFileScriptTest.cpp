@@ -1,0 +1,105 @@
+#include "corvel-render/MidiFileScript.h"
+
+#include <gtest/gtest.h>
+
+namespace rasmet::render
+{
+namespace
+{
+juce::MemoryBlock writeMidi(juce::MidiFile& file)
+{
+    juce::MemoryOutputStream out;
+    file.writeTo(out, 1);
+    return out.getMemoryBlock();
+}
+
+juce::MidiMessage at(juce::MidiMessage message, double tick)
+{
+    message.setTimeStamp(tick);
+    return message;
+}
+} // namespace
+
+TEST(MidiFileScript, TracksMergedAndTicksTimedByTheTempoMap)
+{
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote(480);
+    juce::MidiMessageSequence conductor;
+    conductor.addEvent(at(juce::MidiMessage::tempoMetaEvent(500000), 0));     // 120 BPM
+    conductor.addEvent(at(juce::MidiMessage::tempoMetaEvent(1000000), 1920)); // 60 BPM from beat 4
+    conductor.addEvent(at(juce::MidiMessage::timeSignatureMetaEvent(3, 4), 0));
+    juce::MidiMessageSequence guitar;
+    guitar.addEvent(at(juce::MidiMessage::noteOn(1, 52, 0.8f), 2880));
+    guitar.addEvent(at(juce::MidiMessage::noteOff(1, 52), 3360));
+    guitar.addEvent(at(juce::MidiMessage::controllerEvent(2, 64, 127), 240));
+    juce::MidiMessageSequence more;
+    more.addEvent(at(juce::MidiMessage::noteOn(3, 40, 0.5f), 240));
+    file.addTrack(conductor);
+    file.addTrack(guitar);
+    file.addTrack(more);
+
+    const auto bytes = writeMidi(file);
+    const auto result = readMidiScript(bytes.getData(), bytes.getSize(), "test");
+    ASSERT_TRUE(result.error.isEmpty()) << result.error;
+
+    const auto& midi = result.script.midi;
+    ASSERT_EQ(midi.size(), 4u);
+    // Same tick: track order. Tick 2880 = 4 beats at 120 BPM + 2 beats at 60 BPM = 4 s.
+    EXPECT_TRUE(midi[0].message.isController());
+    EXPECT_DOUBLE_EQ(midi[0].seconds, 0.25);
+    EXPECT_TRUE(midi[1].message.isNoteOn());
+    EXPECT_EQ(midi[1].message.getChannel(), 3);
+    EXPECT_TRUE(midi[2].message.isNoteOn());
+    EXPECT_DOUBLE_EQ(midi[2].seconds, 4.0);
+    EXPECT_TRUE(midi[3].message.isNoteOff());
+    EXPECT_DOUBLE_EQ(midi[3].seconds, 5.0);
+
+    const auto& tempo = result.script.tempo;
+    ASSERT_EQ(tempo.size(), 2u);
+    EXPECT_DOUBLE_EQ(tempo[0].bpm, 120.0);
+    EXPECT_DOUBLE_EQ(tempo[1].seconds, 2.0);
+    EXPECT_DOUBLE_EQ(tempo[1].ppq, 4.0);
+    EXPECT_DOUBLE_EQ(tempo[1].bpm, 60.0);
+    EXPECT_EQ(result.script.beatsPerBar, 3);
+    EXPECT_GE(result.script.lengthSeconds, 5.0);
+}
+
+TEST(MidiFileScript, SmpteTimeCountsFramesNotBeats)
+{
+    juce::MidiFile file;
+    file.setSmpteTimeFormat(25, 40); // 1000 ticks a second
+    juce::MidiMessageSequence track;
+    track.addEvent(at(juce::MidiMessage::noteOn(1, 60, 0.8f), 1500));
+    file.addTrack(track);
+    const auto bytes = writeMidi(file);
+    const auto result = readMidiScript(bytes.getData(), bytes.getSize(), "test");
+    ASSERT_TRUE(result.error.isEmpty()) << result.error;
+    ASSERT_EQ(result.script.midi.size(), 1u);
+    EXPECT_DOUBLE_EQ(result.script.midi[0].seconds, 1.5);
+}
+
+TEST(MidiFileScript, RefusesWhatIsNotAPlayableMidiFile)
+{
+    juce::MidiFile metaOnly;
+    juce::MidiMessageSequence track;
+    track.addEvent(at(juce::MidiMessage::tempoMetaEvent(500000), 0));
+    metaOnly.addTrack(track);
+    const auto metaBytes = writeMidi(metaOnly);
+    const auto noEvents = readMidiScript(metaBytes.getData(), metaBytes.getSize(), "The file x.mid");
+    EXPECT_EQ(noEvents.error, "The file x.mid holds no notes or controllers.");
+
+    const char text[] = "RIFF this is a wave file, not a song";
+    EXPECT_EQ(readMidiScript(text, sizeof(text), "The file x.mid").error,
+              "The file x.mid is not a Standard MIDI File.");
+
+    // A header that promises a track the file does not hold.
+    const unsigned char truncated[] = {'M', 'T', 'h',  'd', 0,   0,   0,   6, 0, 1, 0,
+                                       1,   1,   0xe0, 'M', 'T', 'r', 'k', 0, 0, 1, 0};
+    EXPECT_FALSE(readMidiScript(truncated, sizeof(truncated), "x").error.isEmpty());
+
+    const auto missing = readMidiFileScript(
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("corvel-no-such-file.mid"));
+    EXPECT_TRUE(missing.error.endsWith("does not exist.")) << missing.error;
+}
+
+} // namespace rasmet::render

@@ -1,0 +1,91 @@
+#include "RenderProgramSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace rasmet::test
+{
+
+// Every way a render can be refused: one line naming the problem, a non-zero exit, and neither a new
+// output file nor a leftover temporary file; an existing output file keeps its bytes.
+TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
+{
+    juce::TemporaryFile homeFolder;
+    const auto home = homeFolder.getFile();
+    ASSERT_TRUE(home.createDirectory());
+    const auto work = home.getChildFile("work");
+    ASSERT_TRUE(work.createDirectory());
+    const auto out = work.getChildFile("out.wav");
+    const auto notMidi = work.getChildFile("song.mid");
+    ASSERT_TRUE(notMidi.replaceWithText("just some text, no MIDI in here"));
+    const auto emptyRoot = work.getChildFile("EmptyRoot");
+    ASSERT_TRUE(emptyRoot.createDirectory());
+    const juce::String outPath = out.getFullPathName();
+    const juce::String chart = "| C | G/B | Am7 | F |";
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        juce::String message;
+    };
+    const std::vector<Case> cases{
+        {{"--chart", chart, "--out", outPath, "--loud"}, "Unknown option \"--loud\""},
+        {{"--chart", chart, "--out"}, "--out needs a value."},
+        {{"--chart", chart}, "Give the output file with --out FILE.wav."},
+        {{"--chart", chart, "--midi", notMidi.getFullPathName(), "--out", outPath}, "Give either --midi"},
+        {{"--chart", chart, "--out", outPath, "--bits", "16"}, "--bits must be 24 (integer) or 32 (float)"},
+        {{"--chart", chart, "--out", outPath, "--tempo", "fast"}, "--tempo must be a number from 30 to 300"},
+        {{"--chart", "| C | Hm7 | F |", "--out", outPath}, "The chart chord 'Hm7' is not a chord symbol"},
+        {{"--chart", chart, "--pattern", "D-DU", "--out", outPath},
+         "The pattern step '-' is not D, U, P or '.'."},
+        {{"--midi", work.getChildFile("absent.mid").getFullPathName(), "--out", outPath}, "does not exist."},
+        {{"--midi", notMidi.getFullPathName(), "--out", outPath}, "is not a Standard MIDI File."},
+        {{"--chart", chart, "--out", outPath, "--set", "ampWobble=3"}, "Unknown parameter ID 'ampWobble'."},
+        {{"--chart", chart, "--out", outPath, "--set", "ampGain=43"},
+         "The value 43 is out of range for ampGain (0 to 42)."},
+        {{"--chart", chart, "--out", outPath, "--set", "capo=2.5"}, "for capo must be a whole step of 1."},
+        {{"--chart", chart, "--out", outPath, "--set", "ampType=Loud"},
+         "The value 'Loud' for ampType is not a number."},
+        {{"--chart", chart, "--out", outPath, "--sound", "Banjo Heaven"}, "Unknown sound 'Banjo Heaven'"},
+        {{"--chart", chart, "--out", outPath, "--samples", emptyRoot.getFullPathName()},
+         "lacks the core models"},
+        {{"--chart", chart, "--out", outPath}, "No sample root with the core models"},
+        {{"--chart", chart, "--out", work.getChildFile("missing/out.wav").getFullPathName()},
+         "does not exist."},
+        {{"--chart", chart, "--out", work.getFullPathName()}, "is a folder."},
+    };
+
+    for (const bool outputExists : {false, true})
+    {
+        for (const auto& c : cases)
+        {
+            if (outputExists)
+            {
+                ASSERT_TRUE(out.replaceWithText("an earlier render"));
+            }
+            const auto run = runRender(c.arguments, home);
+            const auto line = c.arguments.joinIntoString(" ");
+            EXPECT_NE(run.exitCode, 0) << line;
+            juce::StringArray errors;
+            for (const auto& text : juce::StringArray::fromLines(run.output))
+                if (text.startsWith("corvel-render: "))
+                    errors.add(text);
+            EXPECT_EQ(errors.size(), 1) << line << "\n" << run.output;
+            EXPECT_TRUE(errors[0].contains(c.message)) << line << "\n" << run.output;
+            if (outputExists)
+            {
+                EXPECT_EQ(out.loadFileAsString(), "an earlier render") << line;
+            }
+            else
+            {
+                EXPECT_FALSE(out.exists()) << line;
+            }
+            juce::Array<juce::File> left;
+            work.findChildFiles(left, juce::File::findFiles, false, "*");
+            EXPECT_EQ(left.size(), outputExists ? 2 : 1) << line; // song.mid (and the earlier render)
+        }
+        if (!outputExists)
+            break;
+    }
+}
+
+} // namespace rasmet::test

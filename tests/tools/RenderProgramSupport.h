@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace rasmet::test
+{
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    juce::String output; // standard output and error together
+};
+
+// Runs corvel-render with a private home folder, so no samples.path, tunings or samples variable of
+// the machine's user take part.
+ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home);
+
+} // namespace rasmet::test
