@@ -4,6 +4,7 @@
 #include "corvel-render/RenderPlayHead.h"
 #include "corvel-render/ThreadCpuClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rasmet::render
@@ -104,7 +105,8 @@ RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
         processor.processBlock(buffer, midi);
 
         // The first `latency` frames are the effects' delay, not music: they are dropped.
-        const int skip = static_cast<int>(juce::jlimit<juce::int64>(0, length, latency - position));
+        const int skip = static_cast<int>(
+            std::clamp(latency - position, juce::int64{0}, static_cast<juce::int64>(length)));
         if (skip < length)
         {
             for (int channel = 0; channel < 2; ++channel)
@@ -118,7 +120,7 @@ RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
         }
         position = end;
         if (settings.progress)
-            settings.progress(juce::jmax<juce::int64>(0, position - latency), total - latency);
+            settings.progress(std::max(juce::int64{0}, position - latency), total - latency);
     }
 
     stats.cpuSeconds = threadCpuSeconds() - cpuStart;
