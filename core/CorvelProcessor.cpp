@@ -3,10 +3,12 @@
 #include "core/AppDataPaths.h"
 #include "core/BlockWalk.h"
 #include "core/GuitarSelection.h"
+#include "core/InstrumentState.h"
 #include "core/OutputMeter.h"
 #include "core/ParameterLayout.h"
 #include "core/SharedSampleLibrary.h"
 #include "core/TailLength.h"
+#include "presets/EffectPresets.h"
 #include "presets/FactorySounds.h"
 #include "samples/SampleLibrary.h"
 
@@ -15,16 +17,32 @@ namespace rasmet
 namespace
 {
 std::atomic<CorvelProcessor::EditorFactory> editorFactory{nullptr};
-
-const juce::Identifier stateRootType{"HalvernCorvelState"};
 } // namespace
+
+class CorvelProcessor::PresetWriter : public PresetTarget
+{
+public:
+    explicit PresetWriter(CorvelProcessor& p) : processor(p) {}
+
+    void setParameter(Param parameter, float realValue) override
+    {
+        processor.setParameterFromEditor(juce::String(parameterId(parameter).data()), realValue);
+    }
+    void selectGuitarFamily(int family) override { processor.selectGuitarFamily(family); }
+    void selectFactorySound(int index) override { processor.presets.selectFactorySound(index); }
+    void setLegacyDynamics(bool legacy) override { processor.legacyDynamics.store(legacy); }
+    void setPerformancePage(int page) override { processor.performancePage.store(page); }
+
+private:
+    CorvelProcessor& processor;
+};
 
 CorvelProcessor::CorvelProcessor(juce::File presetFolder)
     : juce::AudioProcessor(BusesProperties().withOutput("Stereo", juce::AudioChannelSet::stereo(), true)),
       tunings(corvelDataFolder().getChildFile("tunings.json")), samples(acquireSharedSampleLibrary()),
-      engine(chords), parameters(*this, nullptr, stateRootType, createParameterLayout(chords)),
-      values(parameters), presets(parameters, ".hcorvel", factorySoundNames(),
-                                  {96, 97, 103, 104, 107, 109, 110}, std::move(presetFolder)),
+      engine(chords), parameters(*this, nullptr, stateIds::root, createParameterLayout(chords)),
+      values(parameters), presets(parameters, ".hcorvel", factorySoundNames(), olderSchemaParameterCounts(),
+                                  std::move(presetFolder)),
       effectSources(EffectValueSources::from(values))
 {
 }
@@ -197,20 +215,31 @@ juce::AudioProcessorEditor* CorvelProcessor::createEditor()
 
 void CorvelProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary(*xml, destData);
+    auto tree = parameters.copyState();
+    stampStateDocument(tree, {legacyDynamics.load(), fxPage.load(), performancePage.load()});
+    presets.writePresetInfo(tree);
+    writeStateBlock(tree, destData);
 }
 
 void CorvelProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary(data, sizeInBytes);
-    if (xml == nullptr || !xml->hasTagName(stateRootType))
+    auto tree = readStateBlock(data, sizeInBytes);
+    if (!tree.isValid())
         return;
+    const auto flags = upgradeStateDocument(tree, parameterDefaults(parameters));
+    legacyDynamics.store(flags.legacyDynamics);
+    fxPage.store(flags.fxPage);
+    performancePage.store(flags.performancePage);
     {
         const juce::ScopedLock lock(getCallbackLock());
-        parameters.replaceState(juce::ValueTree::fromXml(*xml));
+        parameters.replaceState(tree);
+        requestReset();
     }
-    requestReset();
+    presets.readPresetInfo(tree);
+
+    // A render that follows a restore in the host must find the restored guitar's samples.
+    if (!runsStandalone() && juce::MessageManager::existsAndIsCurrentThread())
+        samples->waitForSampleSet(sampleSetIndex());
 }
 
 bool CorvelProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
@@ -289,6 +318,24 @@ void CorvelProcessor::selectGuitarFamily(int family)
         setParameterFromEditor("sStyle", 0.0f);
         setParameterFromEditor("tStyle", 0.0f);
     }
+}
+
+void CorvelProcessor::applyFactorySound(int sound)
+{
+    PresetWriter writer(*this);
+    rasmet::applyFactorySound(writer, sound);
+}
+
+void CorvelProcessor::applyEffectPreset(int section, int preset)
+{
+    PresetWriter writer(*this);
+    rasmet::applyEffectPreset(writer, section, preset);
+}
+
+void CorvelProcessor::applyPedalPreset(int model, int preset)
+{
+    PresetWriter writer(*this);
+    rasmet::applyPedalPreset(writer, model, preset);
 }
 
 StringTuning CorvelProcessor::currentTuning() const noexcept

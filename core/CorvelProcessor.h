@@ -71,6 +71,12 @@ public:
     void selectGuitarFamily(int family);
     StringTuning currentTuning() const noexcept;
 
+    // Built-in sounds and presets, written as parameters with change gestures. Numbers outside
+    // their tables do nothing.
+    void applyFactorySound(int sound);
+    void applyEffectPreset(int section, int preset);
+    void applyPedalPreset(int model, int preset);
+
     // Observables for the editor, each a single atomic word.
     float outputMeter() const noexcept { return meter.load(std::memory_order_relaxed); }
     double currentTempo() const noexcept { return tempo.load(std::memory_order_relaxed); }
@@ -88,6 +94,7 @@ public:
 
     // Asks the next block to start from silence (state restore, a Stop that found the queue full).
     void requestReset() noexcept { resetRequested.store(true, std::memory_order_release); }
+    bool resetPending() const noexcept { return resetRequested.load(std::memory_order_acquire); }
 
 private:
     void performEditorEvent(const EditorEvent& event);
@@ -96,6 +103,7 @@ private:
     bool runsStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
 
     struct BlockHandler;
+    class PresetWriter;
 
     // Members in construction order; destruction runs in reverse.
     TuningStore tunings;

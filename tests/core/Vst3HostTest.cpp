@@ -100,20 +100,44 @@ TEST_F(Vst3Host, ProcessesEveryBlockSizeAtEveryRateWithMidi)
         }
 }
 
-TEST_F(Vst3Host, StateSavedByTheHostRestores)
+TEST_F(Vst3Host, StateSavedByTheHostRestoresEveryParameter)
 {
     auto first = load();
     ASSERT_NE(first, nullptr);
     auto& params = first->getParameters();
-    params[3]->setValueNotifyingHost(0.75f); // ampGain
+    // A different, non-default position for every parameter. Stepped parameters snap it inside the
+    // plug-in, so they are compared by their text, continuous ones by value as well.
+    std::vector<float> stored;
+    for (int i = 0; i < 112; ++i)
+    {
+        const float defaultValue = params[i]->getDefaultValue();
+        float target = std::fmod(defaultValue + 0.37f + 0.013f * static_cast<float>(i), 1.0f);
+        if (params[i]->getText(target, 100) == params[i]->getText(defaultValue, 100))
+            target = defaultValue < 0.5f ? 1.0f : 0.0f;
+        params[i]->setValueNotifyingHost(target);
+        stored.push_back(target);
+    }
     params[11]->setValueNotifyingHost(params[11]->getValueForText("Minor seventh"));
+    stored[11] = params[11]->getValue();
     juce::MemoryBlock state;
     first->getStateInformation(state);
 
     auto second = load();
     ASSERT_NE(second, nullptr);
     second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-    EXPECT_NEAR(second->getParameters()[3]->getValue(), 0.75f, 1e-4f);
+    const rasmet::CorvelProcessor reference;
+    for (int i = 0; i < 112; ++i)
+    {
+        const auto* restored = second->getParameters()[i];
+        const auto id = rasmet::test::expectedParameters[static_cast<size_t>(i)].id;
+        const auto expectedText = params[i]->getText(stored[static_cast<size_t>(i)], 100);
+        EXPECT_NE(expectedText, params[i]->getText(params[i]->getDefaultValue(), 100)) << id;
+        EXPECT_EQ(restored->getText(restored->getValue(), 100), expectedText) << id;
+        if (dynamic_cast<juce::AudioParameterFloat*>(reference.getParameters()[i]) != nullptr)
+        {
+            EXPECT_NEAR(restored->getValue(), stored[static_cast<size_t>(i)], 1e-4f) << id;
+        }
+    }
     EXPECT_EQ(second->getParameters()[11]->getText(second->getParameters()[11]->getValue(), 100),
               "Minor seventh");
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <vector>
+
+namespace rasmet
+{
+
+// The instrument state document: what hosts keep in projects and what a user preset carries.
+// An XML tree (root "HalvernCorvelState", one "PARAM" child per parameter with real-unit values)
+// wrapped in the framework's "VC2!" binary block. The schema number is a frozen contract: older
+// documents are brought up to date by one migration step per version.
+
+namespace stateIds
+{
+inline const juce::Identifier root{"HalvernCorvelState"};
+inline const juce::Identifier schema{"schema"};
+inline const juce::Identifier legacyDynamics{"legacyDynamics"};
+inline const juce::Identifier fxPage{"fxPage"};
+inline const juce::Identifier performancePage{"performancePage"};
+inline const juce::Identifier param{"PARAM"};
+inline const juce::Identifier id{"id"};
+inline const juce::Identifier value{"value"};
+} // namespace stateIds
+
+inline constexpr int currentStateSchema = 8;
+inline constexpr int fxPageCount = 7;
+inline constexpr int performancePageCount = 5;
+
+// How many of the layout's first parameters each schema version 1..8 had.
+inline constexpr std::array<int, currentStateSchema> schemaParameterCounts{96,  97,  103, 104,
+                                                                           107, 109, 110, 112};
+static_assert(schemaParameterCounts.back() == parameterCount);
+
+// Versions 1..7, as the user preset store is given them.
+std::vector<int> olderSchemaParameterCounts();
+
+// Real-unit default of every parameter, in layout order.
+using ParameterDefaults = std::array<float, parameterCount>;
+ParameterDefaults parameterDefaults(juce::AudioProcessorValueTreeState& state);
+
+// The value a parameter gets when a document lacks it: its default, except that smooth chord
+// changes stay off for documents that predate them.
+float addedParameterValue(Param p, const ParameterDefaults& defaults) noexcept;
+
+// The fields of the document that live outside the parameter tree.
+struct StateDocumentFlags
+{
+    bool legacyDynamics = false;
+    int fxPage = 0;
+    int performancePage = 0;
+};
+
+// Marks a copy of the parameter tree as a current document.
+void stampStateDocument(juce::ValueTree& tree, const StateDocumentFlags& flags);
+
+// The document's schema as stored; 1 when absent.
+int storedSchema(const juce::ValueTree& tree);
+
+// Adds what older schemas lacked and reads the flags. The stored "schema" is left as it was, so
+// that readers after the restore still see the document's own version.
+StateDocumentFlags upgradeStateDocument(juce::ValueTree& tree, const ParameterDefaults& defaults);
+
+// The tree of a host state block, or an invalid tree when the block is unreadable, carries a
+// document type declaration, or has a root other than "HalvernCorvelState".
+juce::ValueTree readStateBlock(const void* data, int sizeInBytes);
+
+void writeStateBlock(const juce::ValueTree& tree, juce::MemoryBlock& destination);
+
+} // namespace rasmet

@@ -1,0 +1,92 @@
+#include "core/StateDocumentText.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace rasmet
+{
+namespace
+{
+juce::uint32 readLittleEndian32(const char* p) noexcept
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<juce::uint32>(b[0]) | (static_cast<juce::uint32>(b[1]) << 8) |
+           (static_cast<juce::uint32>(b[2]) << 16) | (static_cast<juce::uint32>(b[3]) << 24);
+}
+
+bool inLegalSequenceRange(juce::uint32 sequence, int length) noexcept
+{
+    switch (length)
+    {
+    case 2:
+        return sequence >= 0xC280u && sequence <= 0xDFBFu;
+    case 3:
+        return (sequence >= 0xE0A080u && sequence <= 0xED9FBFu) ||
+               (sequence >= 0xEE8080u && sequence <= 0xEFBFBFu);
+    default:
+        return sequence >= 0xF0908080u && sequence <= 0xF48FBFBFu;
+    }
+}
+} // namespace
+
+bool startsWithStateCaptureMagic(ByteSpan bytes) noexcept
+{
+    return bytes.size >= 4 && std::memcmp(bytes.data, "VC2!", 4) == 0;
+}
+
+std::optional<ByteSpan> stateCaptureText(ByteSpan bytes) noexcept
+{
+    if (!startsWithStateCaptureMagic(bytes) || bytes.size < stateCaptureHeaderSize)
+        return std::nullopt;
+    const auto length = static_cast<size_t>(readLittleEndian32(bytes.data + 4));
+    if (length == 0 || length > bytes.size - stateCaptureHeaderSize)
+        return std::nullopt;
+    return ByteSpan{bytes.data + stateCaptureHeaderSize, length};
+}
+
+ByteSpan untilFirstZero(ByteSpan bytes) noexcept
+{
+    const auto* zero = static_cast<const char*>(std::memchr(bytes.data, 0, bytes.size));
+    return {bytes.data, zero != nullptr ? static_cast<size_t>(zero - bytes.data) : bytes.size};
+}
+
+bool isStrictUtf8(ByteSpan bytes) noexcept
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data);
+    size_t i = 0;
+    while (i < bytes.size)
+    {
+        const unsigned lead = p[i];
+        if (lead < 0x80u)
+        {
+            ++i;
+            continue;
+        }
+        if (lead < 0xC2u || lead > 0xF4u)
+            return false;
+        const int length = lead < 0xE0u ? 2 : (lead >= 0xF0u ? 4 : 3);
+        if (bytes.size - i < static_cast<size_t>(length))
+            return false;
+        juce::uint32 sequence = lead;
+        for (size_t k = 1; k < static_cast<size_t>(length); ++k)
+        {
+            // The ranges alone would let a non-continuation byte such as C2 C0 through.
+            if ((p[i + k] & 0xC0u) != 0x80u)
+                return false;
+            sequence = (sequence << 8) | p[i + k];
+        }
+        if (!inLegalSequenceRange(sequence, length))
+            return false;
+        i += static_cast<size_t>(length);
+    }
+    return true;
+}
+
+bool declaresDocumentType(ByteSpan bytes) noexcept
+{
+    const std::string_view text(bytes.data, bytes.size);
+    return text.find("<!DOCTYPE") != std::string_view::npos ||
+           text.find("<!ENTITY") != std::string_view::npos;
+}
+
+} // namespace rasmet

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <optional>
+
+namespace rasmet
+{
+
+// Checks shared by every reader of outside state documents (host state blocks and preset files):
+// the binary capture form, the encoding, and the refusal of document type declarations, which the
+// framework's XML parser would otherwise expand without bound.
+
+// A byte range inside a caller's buffer.
+struct ByteSpan
+{
+    const char* data = nullptr;
+    size_t size = 0;
+};
+
+inline constexpr size_t stateCaptureHeaderSize = 8;
+
+bool startsWithStateCaptureMagic(ByteSpan bytes) noexcept;
+
+// The XML text of a "VC2!" capture: the stored length must be positive and fit inside the block.
+std::optional<ByteSpan> stateCaptureText(ByteSpan bytes) noexcept;
+
+// The bytes before the first zero byte.
+ByteSpan untilFirstZero(ByteSpan bytes) noexcept;
+
+// Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
+bool isStrictUtf8(ByteSpan bytes) noexcept;
+
+bool declaresDocumentType(ByteSpan bytes) noexcept;
+
+} // namespace rasmet

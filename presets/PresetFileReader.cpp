@@ -1,0 +1,90 @@
+#include "presets/PresetFileReader.h"
+
+#include "core/InstrumentState.h"
+#include "core/StateDocumentText.h"
+
+namespace rasmet
+{
+namespace
+{
+const juce::String envelopeTag = stateIds::root.toString() + "Preset";
+
+const juce::XmlElement* onlyChildElement(const juce::XmlElement& xml)
+{
+    const juce::XmlElement* only = nullptr;
+    for (const auto* child : xml.getChildIterator())
+    {
+        if (child->isTextElement())
+            continue;
+        if (only != nullptr)
+            return nullptr;
+        only = child;
+    }
+    return only;
+}
+} // namespace
+
+juce::Result readPresetBytes(const juce::File& file, juce::MemoryBlock& bytes)
+{
+    const juce::Result cannotRead = juce::Result::fail("Cannot read the preset file, or it exceeds 256 KiB.");
+    juce::FileInputStream stream(file);
+    if (!stream.openedOk())
+        return cannotRead;
+    const auto size = stream.getTotalLength();
+    if (size < minimumPresetFileSize || size > maximumPresetFileSize)
+        return cannotRead;
+
+    juce::MemoryBlock data(static_cast<size_t>(size));
+    if (stream.read(data.getData(), static_cast<int>(size)) < static_cast<int>(size))
+        return juce::Result::fail("Incomplete preset file.");
+    bytes = std::move(data);
+    return juce::Result::ok();
+}
+
+juce::Result parsePresetDocument(const juce::MemoryBlock& bytes, const juce::String& fileStem,
+                                 const juce::String& productName, PresetDocument& document)
+{
+    ByteSpan text{static_cast<const char*>(bytes.getData()), bytes.getSize()};
+    if (startsWithStateCaptureMagic(text))
+    {
+        const auto captured = stateCaptureText(text);
+        if (!captured)
+            return juce::Result::fail("Invalid state capture.");
+        text = *captured;
+    }
+
+    text = untilFirstZero(text);
+    if (!isStrictUtf8(text))
+        return juce::Result::fail("Invalid preset encoding.");
+    if (declaresDocumentType(text))
+        return juce::Result::fail("Unsupported preset document.");
+
+    const auto xml = juce::parseXML(juce::String::fromUTF8(text.data, static_cast<int>(text.size)));
+    if (xml == nullptr)
+        return juce::Result::fail("Invalid preset file.");
+
+    PresetDocument parsed;
+    if (xml->hasTagName(stateIds::root.toString()))
+    {
+        parsed.name = fileStem;
+        parsed.state = juce::ValueTree::fromXml(*xml);
+        parsed.bare = true;
+    }
+    else if (const auto* child = onlyChildElement(*xml);
+             xml->hasTagName(envelopeTag) && xml->getStringAttribute("format") == "1" && child != nullptr)
+    {
+        parsed.name = xml->getStringAttribute("name");
+        parsed.state = juce::ValueTree::fromXml(*child);
+    }
+    else
+    {
+        return juce::Result::fail("Unsupported preset for " + productName + ".");
+    }
+
+    if (!parsed.state.isValid())
+        return juce::Result::fail("Invalid preset file.");
+    document = std::move(parsed);
+    return juce::Result::ok();
+}
+
+} // namespace rasmet

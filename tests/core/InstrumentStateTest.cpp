@@ -1,0 +1,164 @@
+#include "core/InstrumentState.h"
+#include "core/CorvelProcessor.h"
+#include "support/StateBlocks.h"
+
+#include <gtest/gtest.h>
+
+using namespace rasmet;
+using rasmet::test::stateCapture;
+using rasmet::test::stateDocumentOf;
+using rasmet::test::stateFixture;
+
+namespace
+{
+void restore(CorvelProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+}
+
+// Values that differ from every fixture, so that a parameter the restore forgot shows up.
+void dirty(CorvelProcessor& processor)
+{
+    processor.setParameterFromEditor("sgLead", 1.0f);
+    processor.setParameterFromEditor("leadArticulation", 2.0f);
+    processor.setParameterFromEditor("guitarModel", 1.0f);
+    processor.setParameterFromEditor("pedalDrive", 90.0f);
+    processor.setParameterFromEditor("legato", 0.0f);
+    processor.setParameterFromEditor("ampGain", 1.0f);
+    processor.legacyDynamics = true;
+    processor.fxPage = 5;
+    processor.performancePage = 3;
+}
+} // namespace
+
+struct OlderDocumentCase
+{
+    const char* fixture;
+    bool legacyDynamics;
+    int fxPage;
+    int performancePage;
+    float legato;
+};
+
+class InstrumentStateDocuments : public ::testing::TestWithParam<OlderDocumentCase>
+{
+};
+
+TEST_P(InstrumentStateDocuments, RestoreTheirValuesAndDefaultsForWhatTheyLack)
+{
+    const auto& c = GetParam();
+    CorvelProcessor processor;
+    dirty(processor);
+    restore(processor, stateCapture(stateFixture(c.fixture)));
+
+    EXPECT_EQ(processor.legacyDynamics.load(), c.legacyDynamics);
+    EXPECT_EQ(processor.fxPage.load(), c.fxPage);
+    EXPECT_EQ(processor.performancePage.load(), c.performancePage);
+    EXPECT_EQ(processor.getParameterValue("legato"), c.legato);
+    EXPECT_TRUE(processor.resetPending());
+
+    // The document's own values, then the parameters of later versions at their defaults.
+    EXPECT_NEAR(processor.getParameterValue("ampGain"), 30.5f, 1e-4f);
+    EXPECT_EQ(processor.getParameterValue("capo"), 3.0f);
+    EXPECT_EQ(processor.getParameterValue("tuneLowE"), 38.0f);
+    EXPECT_EQ(processor.getParameterValue("quality"), 9.0f);
+    EXPECT_EQ(processor.getParameterValue("guitarModel"), 0.0f);
+    EXPECT_EQ(processor.getParameterValue("pedalDrive"), 45.0f);
+    EXPECT_EQ(processor.getParameterValue("sgLead"), 0.0f);
+    EXPECT_EQ(processor.getParameterValue("leadArticulation"), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, InstrumentStateDocuments,
+                         ::testing::Values(
+                             // Version 1 wrote no "schema" and predates smooth chord changes.
+                             OlderDocumentCase{"schema1-no-legato.xml", true, 0, 0, 0.0f},
+                             // fxPage 9 and performancePage -2 are clamped.
+                             OlderDocumentCase{"schema7.xml", false, 6, 0, 1.0f},
+                             OlderDocumentCase{"schema8-no-dynamics-flag.xml", false, 3, 2, 1.0f}));
+
+TEST(InstrumentState, SavingAfterARestoreWritesTheCurrentSchemaWithEveryParameter)
+{
+    CorvelProcessor processor;
+    restore(processor, stateCapture(stateFixture("schema1-no-legato.xml")));
+    juce::MemoryBlock saved;
+    processor.getStateInformation(saved);
+
+    const auto xml = stateDocumentOf(saved);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getTagName(), "HalvernCorvelState");
+    EXPECT_EQ(xml->getIntAttribute("schema"), 8);
+    EXPECT_TRUE(xml->getBoolAttribute("legacyDynamics"));
+    EXPECT_EQ(xml->getNumChildElements(), parameterCount);
+    const auto* legato = xml->getChildByAttribute("id", "legato");
+    ASSERT_NE(legato, nullptr);
+    EXPECT_EQ(legato->getDoubleAttribute("value"), 0.0);
+    EXPECT_EQ(static_cast<juce::uint32>(saved.getSize() - 9),
+              juce::ByteOrder::littleEndianInt(static_cast<const char*>(saved.getData()) + 4));
+}
+
+TEST(InstrumentState, AnUnknownParameterSurvivesTheNextSave)
+{
+    auto text = stateFixture("schema8-no-dynamics-flag.xml");
+    text = text.replace("</HalvernCorvelState>",
+                        "<PARAM id=\"fromTheFuture\" value=\"7\"/></HalvernCorvelState>");
+    CorvelProcessor processor;
+    restore(processor, stateCapture(text));
+    juce::MemoryBlock saved;
+    processor.getStateInformation(saved);
+    const auto xml = stateDocumentOf(saved);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_NE(xml->getChildByAttribute("id", "fromTheFuture"), nullptr);
+}
+
+TEST(InstrumentState, UnreadableOrForeignDataChangesNothing)
+{
+    const auto valid = stateFixture("schema7.xml");
+    auto truncatedLength = stateCapture(valid);
+    static_cast<char*>(truncatedLength.getData())[7] = 0x7f;
+    auto zeroLength = stateCapture(valid);
+    std::memset(static_cast<char*>(zeroLength.getData()) + 4, 0, 4);
+    auto badEncoding = stateCapture(valid);
+    static_cast<char*>(badEncoding.getData())[60] = static_cast<char>(0xC0);
+
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> blocks{
+        {"plain text", juce::MemoryBlock("not a state", 11)},
+        {"no header", juce::MemoryBlock(valid.toRawUTF8(), valid.getNumBytesAsUTF8())},
+        {"foreign root",
+         stateCapture("<OtherSynthState schema=\"8\"><PARAM id=\"ampGain\" value=\"2\"/></OtherSynthState>")},
+        {"length beyond the block", truncatedLength},
+        {"length zero", zeroLength},
+        {"not XML", stateCapture("HalvernCorvelState")},
+        {"malformed UTF-8", badEncoding},
+        {"entity declarations",
+         stateCapture(
+             "<?xml version=\"1.0\"?><!DOCTYPE HalvernCorvelState [<!ENTITY g \"20\">]>"
+             "<HalvernCorvelState schema=\"8\"><PARAM id=\"ampGain\" value=\"&g;\"/></HalvernCorvelState>")},
+        {"empty", juce::MemoryBlock()},
+    };
+
+    for (const auto& [what, block] : blocks)
+    {
+        CorvelProcessor processor;
+        processor.setParameterFromEditor("ampGain", 33.0f);
+        processor.fxPage = 2;
+        processor.legacyDynamics = true;
+        restore(processor, block);
+        EXPECT_NEAR(processor.getParameterValue("ampGain"), 33.0f, 1e-4f) << what;
+        EXPECT_EQ(processor.fxPage.load(), 2) << what;
+        EXPECT_TRUE(processor.legacyDynamics.load()) << what;
+        EXPECT_FALSE(processor.resetPending()) << what;
+    }
+}
+
+TEST(InstrumentState, TheBlockAfterARestoreConsumesTheReset)
+{
+    CorvelProcessor processor;
+    processor.setPlayConfigDetails(0, 2, 48000.0, 64);
+    processor.prepareToPlay(48000.0, 64);
+    restore(processor, stateCapture(stateFixture("schema7.xml")));
+    ASSERT_TRUE(processor.resetPending());
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock(buffer, midi);
+    EXPECT_FALSE(processor.resetPending());
+}
