@@ -3,6 +3,7 @@
 #include "core/EffectParameterTable.h"
 #include "core/ParameterIds.h"
 #include "core/ParameterValues.h"
+#include "effects/PedalModels.h"
 #include "presets/PresetTarget.h"
 
 #include <array>
@@ -30,7 +31,6 @@ struct EffectPreset
     int character = -1;
 };
 
-inline constexpr int pedalModelCount = 4;
 inline constexpr int pedalPresetsPerModel = 4;
 
 struct PedalPreset
