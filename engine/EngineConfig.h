@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace rasmet
+{
+
+// Sizes and tuning constants shared by the guitar engine's layers.
+namespace engineConfig
+{
+constexpr int stringCount = 6;
+constexpr int stringVoiceCount = 48;
+constexpr int releaseVoiceCount = 24;
+constexpr int gestureVoiceCount = 24;
+constexpr int gestureSlotCount = 14;
+constexpr int channelCount = 16;
+constexpr int noteCount = 128;
+constexpr int queueCapacity = 256;
+constexpr int maxBatch = 6;
+constexpr int highestFret = 20;
+
+// Recordings are mapped by string and fret as in standard tuning.
+constexpr std::array<int, stringCount> standardTuning{40, 45, 50, 55, 59, 64};
+
+// Level below which a voice is inaudible and ends.
+constexpr float silenceLevel = 0.00005f;
+
+constexpr double chokeMs = 9.0;
+constexpr double settingsChangeReleaseMs = 30.0;
+constexpr double disabledStringReleaseMs = 15.0;
+constexpr double setChangeFadeMs = 15.0;
+constexpr double levelRampSeconds = 0.02;
+} // namespace engineConfig
+
+} // namespace rasmet
