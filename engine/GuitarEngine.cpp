@@ -1,39 +1,282 @@
 #include "engine/GuitarEngine.h"
 
+#include "engine/StringPlacement.h"
+#include "engine/TransitionLookup.h"
+#include "samples/SampleSet.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace rasmet
 {
-
-GuitarEngine::GuitarEngine(const ChordLibrary& chords) : chordLibrary(chords) {}
-
-void GuitarEngine::prepare(double newSampleRate)
+namespace
 {
-    sampleRate = newSampleRate;
+std::size_t at(int index) noexcept
+{
+    return static_cast<std::size_t>(index);
+}
+} // namespace
+
+GuitarEngine::GuitarEngine(const ChordLibrary& chords)
+    : chordLibrary(chords), voiceLayer(current, heldKeys, random), shapes(chords)
+{
+    prepare(48000.0);
 }
 
-void GuitarEngine::applySettings(const PerformanceSettings& settings)
+void GuitarEngine::prepare(double sampleRate)
 {
-    current = settings;
+    voiceLayer.prepare(sampleRate);
+    arp.running = false;
+    allNotesOff();
+}
+
+void GuitarEngine::allNotesOff() noexcept
+{
+    voiceLayer.silence();
+    queue.clear();
+    heldKeys.clear();
+    chord.lastKey = -1;
+    arp.stepIndex = 0;
+    chord.keysReleased = true;
+    chord.fromKey = false;
+    arp.nextStepTime = static_cast<double>(clock()) + stepLength();
+    chord.active = false;
+    chord.releaseTime = -1;
+    publishChord(-1);
 }
 
 void GuitarEngine::setSampleSet(const SampleSet* set) noexcept
 {
-    sampleSet = set;
+    if (!voiceLayer.setSampleSet(set))
+        return;
+    // The old set's voices fade out; the chord starts again from the new guitar. An arpeggio that
+    // follows the parameter chord goes on, one that follows a key waits for the next key.
+    queue.clear();
+    heldKeys.clear();
+    chord.active = false;
+    chord.releaseTime = -1;
+    chord.lastKey = -1;
+    publishChord(-1);
+    chord.keysReleased = !arp.running || chord.fromKey;
+    chord.fromKey = false;
+    arp.stepIndex = 0;
+    arp.nextStepTime = static_cast<double>(clock()) + stepLength();
 }
 
-void GuitarEngine::handleMidi(const juce::MidiMessage&) {}
+void GuitarEngine::applySettings(const PerformanceSettings& next) noexcept
+{
+    if (next.midiMode != current.midiMode || next.openNotes != current.openNotes || next.capo != current.capo)
+    {
+        queue.clear();
+        releaseAllVoices(engineConfig::settingsChangeReleaseMs);
+        heldKeys.clear();
+        chord.active = false;
+        chord.releaseTime = -1;
+        chord.lastKey = -1;
+        chord.fromKey = false;
+        publishChord(-1);
+    }
+    const bool chordChanged = next.root != current.root || next.quality != current.quality ||
+                              next.voicing != current.voicing || next.bass != current.bass;
+    const bool ringReleased = current.ring && !next.ring;
 
-void GuitarEngine::playFretNote(int, int, float) {}
+    current = next;
+    voiceLayer.followSettings();
 
-void GuitarEngine::triggerGesture(int, float, int) {}
+    if (chordChanged)
+    {
+        queue.clear();
+        publishChord(-1);
+        chord.fromKey = false;
+        chord.lastKey = -1;
+    }
 
-void GuitarEngine::strumChord(int, bool, int, int, int) {}
+    const int mask = current.stringMask;
+    auto& pool = voiceLayer.stringVoices();
+    for (int i = 0; i < pool.highWater(); ++i)
+    {
+        auto& v = pool[i];
+        if (!v.isFree() && v.chordNote && (mask & (1 << v.string)) == 0)
+            voiceLayer.releaseVoice(v, engineConfig::disabledStringReleaseMs);
+    }
+    queue.removeIf([mask](const NoteEvent& e)
+                   { return e.chordNote && e.string >= 0 && (mask & (1 << e.string)) == 0; });
 
-void GuitarEngine::allNotesOff() {}
+    if (current.arp && !arp.running)
+    {
+        arp.stepIndex = 0;
+        chord.keysReleased = false;
+        chord.fromKey = false;
+        arp.nextStepTime = static_cast<double>(clock());
+    }
+    else if (!current.arp && arp.running)
+    {
+        queue.clear();
+    }
+    arp.running = current.arp;
 
+    if (ringReleased)
+        for (int channel = 1; channel <= engineConfig::channelCount; ++channel)
+            if (!voiceLayer.channels()[channel].sustain)
+                releaseSustained(channel);
+}
+
+void GuitarEngine::playFretNote(int string, int fret, float velocity) noexcept
+{
+    if (string < 0 || string >= engineConfig::stringCount || fret < current.capo ||
+        fret > engineConfig::highestFret || !std::isfinite(velocity))
+        return;
+    NoteEvent e;
+    e.time = clock();
+    e.string = string;
+    e.note = current.openNotes[at(string)] + fret;
+    e.key = -1;
+    e.channel = 1;
+    e.velocity = std::clamp(velocity, 0.008f, 1.0f);
+    queue.push(e);
+}
+
+bool GuitarEngine::triggerGesture(int gesture, float velocity, int channel) noexcept
+{
+    return voiceLayer.triggerGesture(gesture, velocity, channel);
+}
+
+//==============================================================================
 void GuitarEngine::renderFrame(float* left, float* right) noexcept
 {
-    *left = 0.0f;
-    *right = 0.0f;
+    tickArpeggiator();
+    startDueEvents();
+    voiceLayer.renderVoices(left, right);
+}
+
+void GuitarEngine::startDueEvents() noexcept
+{
+    NoteEvent batch[engineConfig::maxBatch];
+    int batchSize = 0;
+    const auto now = clock();
+    while (!queue.empty() && queue.front().time <= now)
+    {
+        const NoteEvent e = queue.front();
+        queue.popFront();
+        if (e.string >= 0)
+            voiceLayer.startVoice(e);
+        else if (batchSize < engineConfig::maxBatch)
+            batch[batchSize++] = e;
+    }
+    if (batchSize > 0)
+        placeBatch(batch, batchSize);
+}
+
+bool GuitarEngine::startTransition(NoteEvent& e) noexcept
+{
+    const auto* set = voiceLayer.sampleSet();
+    const int kind = current.leadArticulation;
+    if (set == nullptr || set->articulations == nullptr ||
+        (kind != leadArticulation::slide && kind != leadArticulation::legato))
+        return false;
+    int eligible = -1;
+    for (int s = 0; s < engineConfig::stringCount; ++s)
+    {
+        const auto* v = voiceLayer.lastVoiceOn(s);
+        if (v == nullptr || v->channel != e.channel || v->fading || v->keyReleased || v->chordNote ||
+            v->key < 0)
+            continue;
+        if (eligible >= 0)
+            return false; // more than one candidate: no slide between them
+        eligible = s;
+    }
+    if (eligible < 0)
+        return false;
+    const int fret = e.note - current.openNotes[at(eligible)];
+    if (fret < current.capo || fret > engineConfig::highestFret)
+        return false;
+    const auto* from = voiceLayer.lastVoiceOn(eligible);
+    const auto* move = findTransition(set->articulations.get(), kind, from->note, e.note,
+                                      fret + engineConfig::standardTuning[at(eligible)]);
+    if (move == nullptr)
+        return false;
+    e.string = eligible;
+    voiceLayer.startVoice(e, move);
+    return true;
+}
+
+void GuitarEngine::placeBatch(NoteEvent* batch, int count) noexcept
+{
+    if (count == 1 && startTransition(batch[0]))
+        return;
+
+    PlacementRequest request;
+    request.count = count;
+    for (int i = 0; i < count; ++i)
+        request.notes[at(i)] = batch[i].note;
+    request.openNotes = current.openNotes;
+    request.capo = current.capo;
+    request.baseFret = std::max(currentChordShape().baseFret, 0);
+    for (int s = 0; s < engineConfig::stringCount; ++s)
+    {
+        const auto* v = voiceLayer.lastVoiceOn(s);
+        if (v == nullptr || v->fading)
+            request.stringPenalty[at(s)] = freeStringPenalty;
+        else if (v->key >= 0 && !v->keyReleased)
+            request.stringPenalty[at(s)] = heldStringPenalty;
+        else
+            request.stringPenalty[at(s)] = soundingStringPenalty;
+    }
+    const auto strings = placeOnStrings(request);
+    for (int i = 0; i < count; ++i)
+        if (strings[at(i)] >= 0)
+        {
+            batch[i].string = strings[at(i)];
+            voiceLayer.startVoice(batch[i]);
+        }
+}
+
+//==============================================================================
+void GuitarEngine::forgetChord() noexcept
+{
+    chord.active = false;
+    chord.releaseTime = -1;
+    chord.lastKey = -1;
+    publishChord(-1);
+}
+
+void GuitarEngine::publishChord(int key) noexcept
+{
+    chordKeyMirror = key;
+    observedPitchClass.store(key >= 0 ? key % 12 : -1, std::memory_order_relaxed);
+    observedChordKey.store(key, std::memory_order_relaxed);
+}
+
+void GuitarEngine::releaseAllVoices(double ms) noexcept
+{
+    auto& pool = voiceLayer.stringVoices();
+    for (int i = 0; i < pool.highWater(); ++i)
+        if (!pool[i].isFree())
+            voiceLayer.releaseVoice(pool[i], ms);
+}
+
+double GuitarEngine::stepLength() const noexcept
+{
+    return arpeggiatorStepLength(voiceLayer.sampleRate(), current.tempo, current.division);
+}
+
+ChordShapeCache::Request GuitarEngine::chordRequest() const noexcept
+{
+    ChordShapeCache::Request r;
+    r.key = chordKeyMirror;
+    r.root = current.root;
+    r.quality = current.quality;
+    r.voicing = current.voicing;
+    r.bass = current.bass;
+    r.tuning.openNotes = current.openNotes;
+    r.tuning.capo = current.capo;
+    r.stringMask = current.stringMask;
+    return r;
+}
+
+ChordShape GuitarEngine::currentChordShape() noexcept
+{
+    return shapes.shapeFor(chordRequest());
 }
 
 } // namespace rasmet

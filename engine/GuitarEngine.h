@@ -1,8 +1,18 @@
 #pragma once
 
+#include "engine/ChordKeyState.h"
+#include "engine/ChordShapeCache.h"
+#include "engine/EngineRandom.h"
+#include "engine/HeldKeys.h"
+#include "engine/NoteEventQueue.h"
 #include "engine/PerformanceSettings.h"
+#include "engine/StrumLaws.h"
+#include "engine/VoiceEngine.h"
+#include "harmony/ChordShape.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
 
 namespace rasmet
 {
@@ -10,32 +20,76 @@ namespace rasmet
 class ChordLibrary;
 struct SampleSet;
 
-// The guitar model between MIDI and the recordings: places notes on strings, strums and picks
-// chords, and renders the sample voices one frame at a time. Audio thread only.
+// The guitar model between MIDI and the recordings. Its performance layer (this class) turns MIDI,
+// editor events and chords into timed string notes: notes placed on strings, chord keys, strums,
+// picks, the arpeggiator, sustain and "let ring"; its voice layer (VoiceEngine) plays them.
+//
+// Audio thread only: every call here is allocation-free, lock-free and wait-free. The editor reads
+// the observables, each a single atomic word.
 class GuitarEngine
 {
 public:
     explicit GuitarEngine(const ChordLibrary& chords);
 
     void prepare(double sampleRate);
-    void applySettings(const PerformanceSettings& settings);
+    void applySettings(const PerformanceSettings& settings) noexcept;
     void setSampleSet(const SampleSet* set) noexcept;
-    void handleMidi(const juce::MidiMessage& message);
-    void playFretNote(int string, int fret, float velocity);
-    void triggerGesture(int gesture, float velocity, int channel);
-    void strumChord(int direction, bool pickChord, int note, int channel, int skipMask);
-    void allNotesOff();
+    void handleMidi(const juce::MidiMessage& message) noexcept;
+    void playFretNote(int string, int fret, float velocity) noexcept;
+    bool triggerGesture(int gesture, float velocity, int channel) noexcept;
+    // direction +1 down (low string first), -1 up; note -1 plays the current chord for no key.
+    void strumChord(int direction, bool pickChord, int note, int channel, int skipMask) noexcept;
+    void allNotesOff() noexcept;
 
-    // Overwrites one output sample pair.
+    // Overwrites one output sample pair and advances the engine clock by one frame.
     void renderFrame(float* left, float* right) noexcept;
 
     const PerformanceSettings& settings() const noexcept { return current; }
+    ChordShape currentChordShape() noexcept;
+
+    // Observables for the editor.
+    const VoiceObservables& voiceObservables() const noexcept { return voiceLayer.observables(); }
+    int lastChordPitchClass() const noexcept { return observedPitchClass.load(std::memory_order_relaxed); }
+    int lastChordKey() const noexcept { return observedChordKey.load(std::memory_order_relaxed); }
+
+    // Inspection for tests and benchmarks.
+    const VoiceEngine& voices() const noexcept { return voiceLayer; }
+    const NoteEventQueue& pendingNotes() const noexcept { return queue; }
+    std::int64_t clock() const noexcept { return voiceLayer.clock(); }
 
 private:
+    void strum(int direction, bool pick, int key, int channel, int skipMask, float velocity) noexcept;
+    void chordKeyOn(int key, int channel, float keyVelocity, float rawVelocity) noexcept;
+    int smoothChange(const ChordShape& shape, int key, int channel) noexcept;
+    void noteOff(int key, int channel) noexcept;
+    void releaseSustained(int channel) noexcept;
+    void handleController(int controller, int value, int channel) noexcept;
+    void tickArpeggiator() noexcept;
+    void startDueEvents() noexcept;
+    void placeBatch(NoteEvent* batch, int count) noexcept;
+    bool startTransition(NoteEvent& event) noexcept;
+
+    void forgetChord() noexcept;
+    void publishChord(int key) noexcept;
+    void releaseAllVoices(double ms) noexcept;
+    double stepLength() const noexcept;
+    float playedVelocity(int midiVelocity, float settingsVelocity) const noexcept;
+    bool holdsNotes(int channel) noexcept;
+    ChordShapeCache::Request chordRequest() const noexcept;
+
     const ChordLibrary& chordLibrary;
     PerformanceSettings current;
-    const SampleSet* sampleSet = nullptr;
-    double sampleRate = 48000.0;
+    HeldKeys heldKeys;
+    EngineRandom random;
+    VoiceEngine voiceLayer;
+    NoteEventQueue queue;
+    ChordShapeCache shapes;
+    ChordKeyState chord;
+    ArpeggiatorState arp;
+    int chordKeyMirror = -1; // the observable chord key, read on the audio thread
+
+    std::atomic<int> observedPitchClass{-1};
+    std::atomic<int> observedChordKey{-1};
 };
 
 } // namespace rasmet

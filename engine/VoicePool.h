@@ -8,11 +8,11 @@ namespace rasmet
 
 // A fixed array of voices with a high-water count (one past the highest slot in use), so that
 // rendering visits only the part of the pool that can sound.
-template <typename Voice, int Size>
+template <typename Voice, std::size_t Size>
 class VoicePool
 {
 public:
-    static constexpr int size = Size;
+    static constexpr int size = static_cast<int>(Size);
 
     Voice& operator[](int slot) noexcept { return voices[static_cast<std::size_t>(slot)]; }
     const Voice& operator[](int slot) const noexcept { return voices[static_cast<std::size_t>(slot)]; }
@@ -22,7 +22,7 @@ public:
     // The first free slot, or -1 when every slot sounds.
     int firstFree() const noexcept
     {
-        for (int i = 0; i < Size; ++i)
+        for (int i = 0; i < size; ++i)
             if (voices[static_cast<std::size_t>(i)].isFree())
                 return i;
         return -1;

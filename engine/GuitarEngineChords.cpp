@@ -1,0 +1,194 @@
+#include "engine/GuitarEngine.h"
+
+#include "harmony/VoicingSearch.h"
+#include "samples/Recording.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rasmet
+{
+namespace
+{
+std::size_t at(int index) noexcept
+{
+    return static_cast<std::size_t>(index);
+}
+
+int noteOf(const ChordShape& shape, int s) noexcept
+{
+    const int fret = shape.frets[at(s)];
+    return fret >= 0 ? fret + shape.openNotes[at(s)] : -1;
+}
+} // namespace
+
+void GuitarEngine::strumChord(int direction, bool pickChord, int note, int channel, int skipMask) noexcept
+{
+    strum(direction, pickChord, note, channel, skipMask, current.velocity);
+}
+
+void GuitarEngine::strum(int direction, bool pick, int key, int channel, int skipMask,
+                         float velocity) noexcept
+{
+    const ChordShape shape = currentChordShape();
+    const StrokeKind kind = pick ? StrokeKind::pick : (direction < 0 ? StrokeKind::up : StrokeKind::down);
+    const StringOrder order = pick ? pickOrder(shape.frets, shape.openNotes, current.pattern, random)
+                                   : strumOrder(shape.frets, shape.openNotes, direction);
+    const int n = order.count;
+    const double rate = voiceLayer.sampleRate();
+    const double human = std::clamp(static_cast<double>(current.human), 0.0, 1.0);
+    const double spread = ((random.next() - 0.5) * human * 0.08 + 1.0) *
+                          std::max(0.0, static_cast<double>(current.strumMs)) * 0.001 * rate;
+    const double step = stepLength();
+    const double jitterScale = human * rate * (pick ? 0.008 : 0.004);
+    const auto now = clock();
+    std::int64_t previous = now;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const int s = order[i];
+        if ((skipMask & (1 << s)) != 0)
+            continue;
+        const double offset = pick ? step * i : strumOffset(spread, i, n);
+        const double jitter = i == 0 ? 0.0 : (random.next() - 0.5) * jitterScale;
+        const auto time = std::max(now + static_cast<std::int64_t>(std::max(offset + jitter, 0.0)), previous);
+        previous = time;
+
+        const float loudness = strokeLoudness(kind, i, s);
+        const float humanised = static_cast<float>(1.0 + (random.next() - 0.5) * human * 0.12);
+        NoteEvent e;
+        e.time = time;
+        e.string = s;
+        e.note = noteOf(shape, s);
+        e.key = key;
+        e.channel = std::clamp(channel, 1, engineConfig::channelCount);
+        e.velocity = std::clamp(humanised * loudness * velocity, 0.008f, 1.0f);
+        e.brightness = strokeBrightness(kind);
+        e.chordNote = true;
+        queue.push(e);
+    }
+}
+
+void GuitarEngine::chordKeyOn(int k, int channel, float keyVelocity, float rawVelocity) noexcept
+{
+    ChordShapeCache::Request request = chordRequest();
+    request.key = k;
+    const ChordShape shape = chordShapeFor(chordLibrary, request);
+
+    const auto now = clock();
+    bool continues = false;
+    int keep = 0;
+    if (current.legato && chord.active && shape.frets != chord.lastShape.frets)
+    {
+        const bool recentlyReleased =
+            chord.releaseTime >= 0 && now - chord.releaseTime < 0.04 * voiceLayer.sampleRate();
+        continues = chord.fromKey && (!chord.keysReleased || recentlyReleased) && arp.running;
+        if (continues)
+        {
+            const double step = stepLength();
+            while (arp.nextStepTime < static_cast<double>(now - 1))
+            {
+                arp.nextStepTime += step;
+                ++arp.stepIndex;
+            }
+        }
+        queue.clear();
+        keep = smoothChange(shape, k, channel);
+    }
+    else
+    {
+        queue.clear();
+    }
+
+    publishChord(k);
+    heldKeys.press(channel, k);
+    chord.lastShape = shape;
+    chord.lastKey = k;
+    chord.lastKeyChannel = channel;
+    chord.keysReleased = false;
+    chord.fromKey = true;
+    chord.active = true;
+    chord.releaseTime = -1;
+    chord.lastKeyVelocity = rawVelocity;
+
+    if (!arp.running)
+        strum(current.stroke == 1 ? -1 : +1, current.stroke == 2, k, channel, keep, keyVelocity);
+    else if (!continues)
+    {
+        arp.stepIndex = 0;
+        arp.nextStepTime = static_cast<double>(now);
+    }
+}
+
+int GuitarEngine::smoothChange(const ChordShape& shape, int k, int channel) noexcept
+{
+    const auto now = clock();
+    const double recent = 0.04 * voiceLayer.sampleRate();
+    const double changeMs = std::clamp(static_cast<double>(current.releaseMs) * 0.18, 12.0, 45.0);
+    const float fadeInStep = 1.0f / static_cast<float>(std::max(0.005 * voiceLayer.sampleRate(), 1.0));
+    int mask = 0;
+    auto& pool = voiceLayer.stringVoices();
+    for (int i = 0; i < pool.highWater(); ++i)
+    {
+        auto& v = pool[i];
+        if (v.isFree() || !v.chordNote)
+            continue;
+        if (noteOf(shape, v.string) != v.note)
+        {
+            voiceLayer.releaseVoice(v, changeMs);
+            continue;
+        }
+        const bool audible =
+            v.level * v.envelope >= engineConfig::silenceLevel && v.position < v.recording->frameCount - 2;
+        const bool justReleased = v.releaseTime >= 0 && now - v.releaseTime < recent;
+        if (!voiceLayer.isLastVoiceOn(v) || v.channel != channel || !audible || (v.fading && !justReleased))
+            continue;
+        v.key = k;
+        v.fading = false;
+        v.keyReleased = false;
+        v.releaseTime = -1;
+        if (v.level < 1.0f || v.fadeTo != 1.0f)
+        {
+            v.fadeFrom = v.level;
+            v.fadeTo = 1.0f;
+            v.fadeProgress = 0.0f;
+            v.fadeStep = fadeInStep;
+        }
+        mask |= 1 << v.string;
+    }
+    return mask;
+}
+
+void GuitarEngine::tickArpeggiator() noexcept
+{
+    const auto now = clock();
+    if (!arp.running || chord.keysReleased || static_cast<double>(now) < arp.nextStepTime)
+        return;
+    const ChordShape shape = currentChordShape();
+    const StringOrder order = pickOrder(shape.frets, shape.openNotes, current.pattern, random);
+    if (order.count > 0)
+    {
+        const int s = order[arp.stepIndex % order.count];
+        float v = current.velocity;
+        if (chord.fromKey)
+            v = std::clamp(current.velocity * chord.lastKeyVelocity / (100.0f / 127.0f), 0.008f, 1.0f);
+        const double human = std::clamp(static_cast<double>(current.human), 0.0, 1.0);
+        v = std::clamp(static_cast<float>(1.0 + (random.next() - 0.5) * human * 0.12) * v, 0.008f, 1.0f);
+        NoteEvent e;
+        e.time = now;
+        e.string = s;
+        e.note = noteOf(shape, s);
+        e.key = chord.lastKey;
+        e.channel = chord.lastKey >= 0 ? chord.lastKeyChannel : 1;
+        e.velocity = v;
+        e.chordNote = true;
+        queue.push(e);
+    }
+    const double step = stepLength();
+    ++arp.stepIndex;
+    arp.nextStepTime += step;
+    if (arp.nextStepTime < static_cast<double>(now))
+        arp.nextStepTime = static_cast<double>(now) + step;
+}
+
+} // namespace rasmet

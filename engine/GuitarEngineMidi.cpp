@@ -1,0 +1,175 @@
+#include "engine/GuitarEngine.h"
+
+#include "samples/SampleSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rasmet
+{
+namespace
+{
+constexpr int strumDownKey = 24;
+constexpr int strumUpKey = 26;
+constexpr int pickChordKey = 28;
+constexpr int stopKey = 29;
+} // namespace
+
+float GuitarEngine::playedVelocity(int midiVelocity, float settingsVelocity) const noexcept
+{
+    // A pick strength of 100 (of 127) passes the key velocity through.
+    return std::clamp(static_cast<float>(midiVelocity) / 127.0f * settingsVelocity / (100.0f / 127.0f),
+                      0.008f, 1.0f);
+}
+
+bool GuitarEngine::holdsNotes(int channel) noexcept
+{
+    return current.ring || voiceLayer.channels()[channel].sustain;
+}
+
+void GuitarEngine::handleMidi(const juce::MidiMessage& m) noexcept
+{
+    const int channel = std::clamp(m.getChannel(), 1, engineConfig::channelCount);
+    if (m.isAllNotesOff() || m.isAllSoundOff())
+    {
+        allNotesOff();
+        return;
+    }
+
+    const bool noteOn = m.isNoteOn(); // velocity above 0
+    if (noteOn && current.gestureKeys)
+        if (const auto* set = voiceLayer.sampleSet(); set != nullptr && set->gestureCount > 0)
+        {
+            const int count = std::min(set->gestureCount, SampleSet::maxGestures);
+            for (int g = 0; g < count; ++g)
+                if (set->gestures[static_cast<std::size_t>(g)].key == m.getNoteNumber())
+                {
+                    voiceLayer.triggerGesture(g, playedVelocity(m.getVelocity(), current.velocity), channel);
+                    return;
+                }
+        }
+
+    auto& controls = voiceLayer.channels()[channel];
+    if (m.isPitchWheel())
+    {
+        const double semitones = (m.getPitchWheelValue() - 8192) / 8192.0 * 2.0;
+        controls.pitchBendRatio = static_cast<float>(std::pow(2.0, semitones / 12.0));
+    }
+    else if (m.isChannelPressure())
+    {
+        controls.channelPressure = static_cast<float>(m.getChannelPressureValue()) / 127.0f;
+    }
+    else if (m.isAftertouch())
+    {
+        controls.keyPressure[static_cast<std::size_t>(m.getNoteNumber() & 127)] =
+            static_cast<float>(m.getAfterTouchValue()) / 127.0f;
+    }
+    else if (m.isController())
+    {
+        handleController(m.getControllerNumber(), m.getControllerValue(), channel);
+    }
+    else if (noteOn)
+    {
+        const int k = m.getNoteNumber();
+        const float kv = playedVelocity(m.getVelocity(), current.velocity);
+        if (k == strumDownKey || k == strumUpKey || k == pickChordKey)
+            strum(k == strumUpKey ? -1 : +1, k == pickChordKey, -1, 1, 0, kv);
+        else if (k == stopKey)
+            allNotesOff();
+        else if (current.midiMode == 1)
+            chordKeyOn(k, channel, kv, static_cast<float>(m.getVelocity()) / 127.0f);
+        else
+        {
+            NoteEvent e;
+            e.time = clock();
+            e.note = k;
+            e.key = k;
+            e.channel = channel;
+            e.velocity = kv;
+            queue.push(e);
+        }
+    }
+    else if (m.isNoteOff(true))
+    {
+        noteOff(m.getNoteNumber(), channel);
+    }
+}
+
+void GuitarEngine::handleController(int controller, int value, int channel) noexcept
+{
+    auto& controls = voiceLayer.channels()[channel];
+    switch (controller)
+    {
+    case 64:
+        controls.sustain = value >= 64;
+        if (!controls.sustain)
+            releaseSustained(channel);
+        break;
+    case 1:
+        controls.modWheel = static_cast<float>(value) / 127.0f;
+        break;
+    case 7:
+    case 11:
+        controls.volume = static_cast<float>(value) / 127.0f;
+        break;
+    case 121:
+        controls.resetControllers();
+        releaseSustained(channel);
+        break;
+    default:
+        break;
+    }
+}
+
+void GuitarEngine::noteOff(int k, int channel) noexcept
+{
+    auto& controls = voiceLayer.channels()[channel];
+    controls.keyPressure[static_cast<std::size_t>(k & 127)] = 0.0f;
+    const auto now = clock();
+    if (current.midiMode == 1 && heldKeys.count(channel, k) > 0)
+    {
+        if (heldKeys.release(channel, k) > 0)
+            return;
+        if (k == chord.lastKey && channel == chord.lastKeyChannel)
+        {
+            chord.releaseTime = now;
+            if (!holdsNotes(channel))
+                chord.keysReleased = true;
+        }
+    }
+    const bool hold = holdsNotes(channel);
+    if (!hold)
+        queue.removeIf([k, channel](const NoteEvent& e) { return e.key == k && e.channel == channel; });
+
+    auto& pool = voiceLayer.stringVoices();
+    for (int i = 0; i < pool.highWater(); ++i)
+    {
+        auto& v = pool[i];
+        if (v.isFree() || v.key != k || v.channel != channel)
+            continue;
+        v.keyReleased = true;
+        v.releaseTime = now;
+        if (!hold)
+            voiceLayer.releaseVoice(v, current.releaseMs);
+    }
+}
+
+void GuitarEngine::releaseSustained(int channel) noexcept
+{
+    if (current.ring)
+        return;
+    auto& pool = voiceLayer.stringVoices();
+    for (int i = 0; i < pool.highWater(); ++i)
+    {
+        auto& v = pool[i];
+        if (!v.isFree() && v.channel == channel && v.keyReleased)
+            voiceLayer.releaseVoice(v, current.releaseMs);
+    }
+    queue.removeIf(
+        [this, channel](const NoteEvent& e)
+        { return e.chordNote && e.channel == channel && e.key >= 0 && !heldKeys.held(channel, e.key); });
+    if (chord.fromKey && chord.lastKeyChannel == channel && !heldKeys.held(channel, chord.lastKey))
+        chord.keysReleased = true;
+}
+
+} // namespace rasmet

@@ -1,0 +1,502 @@
+#include "engine/VoiceEngine.h"
+
+#include "engine/TransitionLookup.h"
+#include "samples/SampleSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rasmet
+{
+namespace
+{
+constexpr double twoPi = 6.283185307179586;
+constexpr double vibratoHz = 5.2;
+
+std::size_t at(int index) noexcept
+{
+    return static_cast<std::size_t>(index);
+}
+
+float velocityCurve(float velocity) noexcept
+{
+    return std::pow(std::clamp(velocity, 0.008f, 1.0f), 0.9f);
+}
+
+int dynamicLayer(const SampleSet& set, float velocity, bool legacy) noexcept
+{
+    if (legacy)
+        return std::clamp(static_cast<int>(velocity * 127.0f) / 32, 0, 3);
+    const int v = std::clamp(static_cast<int>(std::lround(velocity * 127.0f)), 1, 127);
+    for (int i = 0; i < 3; ++i)
+        if (v <= set.layerThresholds[at(i)])
+            return i;
+    return 3;
+}
+} // namespace
+
+VoiceEngine::VoiceEngine(const PerformanceSettings& performance, const HeldKeys& held,
+                         EngineRandom& generator) noexcept
+    : settings(performance), heldKeys(held), random(generator)
+{
+    lastVoice.fill(-1);
+    prepare(rate);
+}
+
+void VoiceEngine::prepare(double sampleRate) noexcept
+{
+    rate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 48000.0;
+    const int rampFrames = static_cast<int>(std::floor(engineConfig::levelRampSeconds * rate));
+    for (auto* level : {&microphone, &releaseNoise, &gestureLevel})
+        level->setLength(rampFrames);
+    followSettings();
+    for (auto* level : {&microphone, &releaseNoise, &gestureLevel})
+        level->jumpToTarget();
+    roundRobin.clearAll();
+    observed.clearGestureCounts();
+    controllers.resetAll();
+    pressureCoefficient = static_cast<float>(std::exp(-1.0 / (0.015 * rate)));
+    vibratoIncrement = twoPi * vibratoHz / rate;
+    frameClock = 0;
+    silence();
+}
+
+void VoiceEngine::silence() noexcept
+{
+    strings.clear();
+    releases.clear();
+    gestures.clear();
+    lastVoice.fill(-1);
+    for (int s = 0; s < engineConfig::stringCount; ++s)
+        observed.setShownFret(s, -1);
+    controllers.clearKeyPressures();
+    observed.lastGesture.store(-1, std::memory_order_relaxed);
+    observed.lastString.store(-1, std::memory_order_relaxed);
+    activeVoices = 0;
+    observed.activeVoices.store(0, std::memory_order_relaxed);
+}
+
+void VoiceEngine::followSettings() noexcept
+{
+    microphone.setTarget(std::clamp(settings.microphone, 0.0f, 1.0f));
+    releaseNoise.setTarget(std::clamp(settings.releaseNoise, 0.0f, 1.0f));
+    gestureLevel.setTarget(std::clamp(settings.gestureLevel, 0.0f, 1.0f));
+    const double palm = std::clamp(static_cast<double>(settings.palm), 0.0, 1.0);
+    toneCoefficient = static_cast<float>(std::exp(-twoPi * ((1.0 - palm) * 6000.0 + 1800.0) / rate));
+}
+
+bool VoiceEngine::setSampleSet(const SampleSet* newSet) noexcept
+{
+    if (newSet == set)
+        return false;
+    const bool replacing = set != nullptr && set->valid;
+    set = newSet;
+    if (!replacing)
+        return false;
+
+    const float gestureStep =
+        1.0f / static_cast<float>(std::max(engineConfig::setChangeFadeMs * 0.001 * rate, 1.0));
+    for (int i = 0; i < gestures.highWater(); ++i)
+        if (!gestures[i].isFree())
+            gestures[i].levelStep = gestureStep;
+    roundRobin.gestures.fill(0);
+    observed.clearGestureCounts();
+    observed.lastGesture.store(-1, std::memory_order_relaxed);
+    for (int i = 0; i < strings.highWater(); ++i)
+        if (!strings[i].isFree())
+        {
+            strings[i].releaseNoiseDone = true;
+            fadeOut(strings[i], engineConfig::setChangeFadeMs);
+        }
+    lastVoice.fill(-1);
+    for (int s = 0; s < engineConfig::stringCount; ++s)
+        observed.setShownFret(s, -1);
+    roundRobin.clearNotes();
+    return true;
+}
+
+const StringVoice* VoiceEngine::lastVoiceOn(int string) const noexcept
+{
+    if (string < 0 || string >= engineConfig::stringCount || lastVoice[at(string)] < 0)
+        return nullptr;
+    const auto& voice = strings[lastVoice[at(string)]];
+    return voice.isFree() ? nullptr : &voice;
+}
+
+StringVoice* VoiceEngine::lastVoiceOn(int string) noexcept
+{
+    return const_cast<StringVoice*>(static_cast<const VoiceEngine*>(this)->lastVoiceOn(string));
+}
+
+bool VoiceEngine::isLastVoiceOn(const StringVoice& voice) const noexcept
+{
+    const int slot = lastVoice[at(std::clamp(voice.string, 0, engineConfig::stringCount - 1))];
+    return slot >= 0 && &strings[slot] == &voice;
+}
+
+//==============================================================================
+VoiceEngine::Choice VoiceEngine::chooseRecordings(const NoteEvent& e, int tableNote,
+                                                  const Recording* transition) noexcept
+{
+    Choice choice;
+    const int s = e.string;
+    const int takes = std::clamp(set->sustainTakes, 1, SampleSet::maxSustainTakes);
+    RecordingPair pair;
+    if (set->stringMapped)
+    {
+        const int take = RoundRobin::next(roundRobin.strings[at(s)][at(tableNote)], takes);
+        pair.pickup = set->strings[at(s)][at(take)][at(tableNote)];
+    }
+    else
+    {
+        const int layer = dynamicLayer(*set, e.velocity, settings.legacyDynamics);
+        const int take = RoundRobin::next(roundRobin.sustain[at(tableNote)], takes);
+        pair = set->sustain[at(layer)][at(take)][at(tableNote)];
+    }
+
+    if (set->releaseTakes >= 1)
+    {
+        const int take = RoundRobin::next(roundRobin.release[at(tableNote)],
+                                          std::min(set->releaseTakes, SampleSet::maxReleaseTakes));
+        choice.releaseRecording = set->release[at(take)][at(tableNote)].pickup;
+        choice.releaseMicRecording = set->release[at(take)][at(tableNote)].microphone;
+    }
+
+    if (transition != nullptr)
+    {
+        choice.recording = transition;
+        return choice;
+    }
+    if (const auto* block = set->articulations.get())
+    {
+        if (settings.leadArticulation == leadArticulation::harmonic)
+        {
+            choice.recording = block->tables[ArticulationBlock::naturalHarmonics][at(tableNote)];
+            return choice;
+        }
+        const auto* last = lastVoiceOn(s);
+        if (e.key < 0 && !e.chordNote && last != nullptr && !last->fading && last->key < 0 &&
+            !last->chordNote)
+            if (const auto* move =
+                    findTransition(block, settings.leadArticulation, last->note, e.note, tableNote))
+            {
+                choice.recording = move;
+                return choice;
+            }
+    }
+    choice.recording = pair.pickup;
+    choice.micRecording = pair.microphone;
+    return choice;
+}
+
+int VoiceEngine::allocateStringVoice() noexcept
+{
+    int slot = strings.firstFree();
+    if (slot < 0)
+    {
+        slot = 0;
+        for (int i = 1; i < StringVoicePool::size; ++i)
+            if (strings[i].serial < strings[slot].serial)
+                slot = i;
+        // The stolen voice no longer speaks for its string.
+        const int oldString = strings[slot].string;
+        if (lastVoice[at(oldString)] == slot)
+        {
+            lastVoice[at(oldString)] = -1;
+            observed.setShownFret(oldString, -1);
+        }
+    }
+    strings.markUsed(slot);
+    return slot;
+}
+
+bool VoiceEngine::startVoice(const NoteEvent& e, const Recording* transition) noexcept
+{
+    if (set == nullptr || e.string < 0 || e.string >= engineConfig::stringCount)
+        return false;
+    const int s = e.string;
+    const int fret = e.note - settings.openNotes[at(s)];
+    const int tableNote = std::clamp(engineConfig::standardTuning[at(s)] + fret, 0, 127);
+    const Choice choice = chooseRecordings(e, tableNote, transition);
+    if (choice.recording == nullptr)
+        return false;
+
+    for (int i = 0; i < strings.highWater(); ++i)
+        if (!strings[i].isFree() && strings[i].string == s)
+            releaseVoice(strings[i], engineConfig::chokeMs);
+
+    const int slot = allocateStringVoice();
+    StringVoice& v = strings[slot];
+    v = StringVoice{};
+    const Recording& r = *choice.recording;
+    v.recording = choice.recording;
+    v.micRecording = choice.micRecording;
+    v.releaseRecording = choice.releaseRecording;
+    v.releaseMicRecording = choice.releaseRecording != nullptr ? choice.releaseMicRecording : nullptr;
+
+    const double human = std::clamp(static_cast<double>(settings.human), 0.0, 1.0);
+    const double detune = (random.next() - 0.5) * human * 5.0 / 100.0;
+    v.position = r.startOffset;
+    v.rate = std::pow(2.0, (detune + e.note - r.rootNote) / 12.0) * r.sampleRate / rate * r.tuningRatio;
+    if (const auto* rel = v.releaseRecording)
+        v.releaseRate = std::pow(2.0, (e.note - rel->rootNote) / 12.0) * rel->sampleRate / rate;
+    v.velocityGain = velocityCurve(e.velocity) * r.gain * 0.7f;
+    v.brightness = static_cast<float>((random.next() - 0.5) * human * 0.2 + e.brightness);
+    const double palm = std::clamp(static_cast<double>(settings.palm), 0.0, 1.0);
+    v.palmDecay = static_cast<float>(std::exp(-palm * palm * 16.0 / rate));
+    v.setGain = set->gain;
+    v.string = s;
+    v.note = e.note;
+    v.key = e.key;
+    v.channel = std::clamp(e.channel, 1, engineConfig::channelCount);
+    v.chordNote = e.chordNote;
+    v.serial = ++voiceSerial;
+    if (e.chordNote && e.key >= 0 && !heldKeys.held(v.channel, e.key))
+    {
+        v.keyReleased = true;
+        v.releaseTime = frameClock;
+    }
+
+    lastVoice[at(s)] = slot;
+    observed.setShownFret(s, fret);
+    observed.lastString.store(s, std::memory_order_relaxed);
+    observed.voicesStarted.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+void VoiceEngine::fadeOut(StringVoice& v, double ms) noexcept
+{
+    const double frames = std::max(ms * rate / 1000.0, 1.0);
+    if (v.fading && v.fadeStep > 0.0f && frames >= (1.0 - v.fadeProgress) / v.fadeStep)
+        return;
+    v.fadeFrom = v.level;
+    v.fadeTo = 0.0f;
+    v.fadeProgress = 0.0f;
+    v.fadeStep = static_cast<float>(1.0 / frames);
+    v.fading = true;
+}
+
+void VoiceEngine::spawnReleaseNoise(StringVoice& v) noexcept
+{
+    if (v.releaseNoiseDone)
+        return;
+    v.releaseNoiseDone = true;
+    if (v.releaseRecording == nullptr || v.level * v.envelope <= engineConfig::silenceLevel)
+        return;
+    const int slot = releases.firstFree();
+    if (slot < 0)
+        return;
+    ReleaseVoice& noise = releases[slot];
+    noise.recording = v.releaseRecording;
+    noise.micRecording = v.releaseMicRecording;
+    noise.position = 0.0;
+    noise.step = v.releaseRate;
+    noise.gain = v.envelope * v.velocityGain * v.level * v.setGain;
+    noise.channel = v.channel;
+    releases.markUsed(slot);
+}
+
+void VoiceEngine::releaseVoice(StringVoice& v, double ms) noexcept
+{
+    if (v.isFree())
+        return;
+    const double frames = std::max(ms * rate / 1000.0, 1.0);
+    if (v.fading && v.fadeStep > 0.0f && frames >= (1.0 - v.fadeProgress) / v.fadeStep)
+        return;
+    spawnReleaseNoise(v);
+    fadeOut(v, ms);
+}
+
+bool VoiceEngine::triggerGesture(int g, float velocity, int channel) noexcept
+{
+    if (set == nullptr || g < 0 || g >= std::min(set->gestureCount, SampleSet::maxGestures))
+        return false;
+    if (!std::isfinite(velocity) || velocity <= 0.0f || channel < 1 || channel > engineConfig::channelCount)
+        return false;
+    const int slot = gestures.firstFree();
+    const auto& gesture = set->gestures[at(g)];
+    if (slot < 0 || gesture.takeCount <= 0)
+        return false;
+    const int take =
+        RoundRobin::next(roundRobin.gestures[at(g)], std::min(gesture.takeCount, GestureSlot::maxTakes));
+    const auto& pair = gesture.takes[at(take)];
+    if (pair.pickup == nullptr)
+        return false;
+
+    GestureVoice& v = gestures[slot];
+    v = GestureVoice{};
+    v.recording = pair.pickup;
+    v.micRecording = pair.microphone;
+    v.position = pair.pickup->startOffset;
+    v.step = static_cast<double>(pair.pickup->sampleRate) / rate;
+    v.gain = velocityCurve(velocity) * pair.pickup->gain * 0.7f;
+    v.channel = channel;
+    gestures.markUsed(slot);
+
+    observed.lastGesture.store(g, std::memory_order_relaxed);
+    observed.gesturesTriggered.fetch_add(1, std::memory_order_relaxed);
+    observed.gestureCounts[at(g)].fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+//==============================================================================
+void VoiceEngine::endStringVoice(int slot) noexcept
+{
+    const int s = strings[slot].string;
+    if (lastVoice[at(s)] == slot)
+    {
+        lastVoice[at(s)] = -1;
+        observed.setShownFret(s, -1);
+    }
+    strings.free(slot);
+}
+
+void VoiceEngine::renderGestures(float& left, float& right, float level, float mic) noexcept
+{
+    for (int i = 0; i < gestures.highWater(); ++i)
+    {
+        GestureVoice& v = gestures[i];
+        if (v.isFree())
+            continue;
+        const Recording& r = *v.recording;
+        if (v.position >= r.frameCount - 2 || v.level <= 0.0f)
+        {
+            gestures.free(i);
+            continue;
+        }
+        const float attack =
+            static_cast<float>(std::clamp((v.position - r.startOffset) / (r.sampleRate * 0.001), 0.0, 1.0));
+        const float amp = level * v.gain * v.level * attack * controllers[v.channel].volume;
+        float x = r.interpolatedAt(0, v.position);
+        if (v.micRecording != nullptr)
+            x = v.micRecording->interpolatedAt(0, v.position) * mic + (1.0f - mic) * x;
+        left += x * amp;
+        right += x * amp;
+        v.level = std::max(v.level - v.levelStep, 0.0f);
+        v.position += v.step;
+    }
+}
+
+void VoiceEngine::renderReleases(float& left, float& right, float level, float mic) noexcept
+{
+    const double fadeInFrames = 0.001 * rate;
+    const double fadeOutFrames = 0.008 * rate;
+    for (int i = 0; i < releases.highWater(); ++i)
+    {
+        ReleaseVoice& v = releases[i];
+        if (v.isFree())
+            continue;
+        const Recording& r = *v.recording;
+        if (v.position >= r.frameCount - 2)
+        {
+            releases.free(i);
+            continue;
+        }
+        const float in = static_cast<float>(std::clamp(v.position / fadeInFrames, 0.0, 1.0));
+        const float out =
+            static_cast<float>(std::clamp((r.frameCount - v.position) / fadeOutFrames, 0.0, 1.0));
+        const float amp = out * in * level * v.gain * controllers[v.channel].volume;
+        const float b = v.micRecording != nullptr ? mic : 0.0f;
+        float x[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            x[c] = r.interpolatedAt(c, v.position) * (1.0f - b);
+            if (v.micRecording != nullptr)
+                x[c] += v.micRecording->interpolatedAt(c, v.position) * b;
+        }
+        left += x[0] * amp;
+        right += x[1] * amp;
+        v.position += v.step;
+    }
+}
+
+int VoiceEngine::renderStrings(float& left, float& right, float mic, float vibrato) noexcept
+{
+    const float k = toneCoefficient;
+    const float q = pressureCoefficient;
+    const float palmShade = std::clamp(settings.palm, 0.0f, 1.0f) * 0.82f;
+    const double attackFrames = std::max(0.0003 * rate, 1.0);
+    const double tailFrames = 0.008 * rate;
+    int sounding = 0;
+    for (int i = 0; i < strings.highWater(); ++i)
+    {
+        StringVoice& v = strings[i];
+        if (v.isFree())
+            continue;
+        const Recording& r = *v.recording;
+        if (v.position >= r.frameCount - 2 || v.level * v.envelope < engineConfig::silenceLevel)
+        {
+            endStringVoice(i);
+            continue;
+        }
+        const ChannelControllers& ch = controllers[v.channel];
+        const double played = v.position - r.startOffset;
+        const float attack = static_cast<float>(std::min(played / attackFrames, 1.0));
+        const float tail = static_cast<float>(std::clamp((r.frameCount - v.position) / tailFrames, 0.0, 1.0));
+        const float amp = v.envelope * v.velocityGain * v.level * attack * tail * ch.volume;
+
+        const float b = v.micRecording != nullptr ? mic : 0.0f;
+        float xL = r.interpolatedAt(0, v.position) * (1.0f - b);
+        float xR = r.channelCount > 1 ? r.interpolatedAt(1, v.position) * (1.0f - b) : xL;
+        if (v.micRecording != nullptr)
+        {
+            const Recording& m = *v.micRecording;
+            const float mL = m.interpolatedAt(0, v.position) * b;
+            xL += mL;
+            xR += m.channelCount > 1 ? m.interpolatedAt(1, v.position) * b : mL;
+        }
+        v.lowLeft = k * v.lowLeft + (1.0f - k) * xL;
+        v.lowRight = k * v.lowRight + (1.0f - k) * xR;
+        const float g =
+            static_cast<float>(std::max(1.0 - played / (r.sampleRate * 0.065), 0.0)) * v.brightness -
+            palmShade;
+        left += ((xL - v.lowLeft) * g + xL) * amp;
+        right += ((xR - v.lowRight) * g + xR) * amp;
+
+        const float target =
+            std::max(v.key >= 0 ? ch.keyPressure[at(v.key & 127)] : 0.0f, ch.channelPressure);
+        v.pressure = q * v.pressure + (1.0f - q) * target;
+        v.position +=
+            (1.0 + (ch.modWheel * 0.0025 + v.pressure * 0.0145) * vibrato) * ch.pitchBendRatio * v.rate;
+        v.envelope *= v.palmDecay;
+        if (v.fadeProgress < 1.0f)
+        {
+            v.fadeProgress = std::min(v.fadeProgress + v.fadeStep, 1.0f);
+            const float p = v.fadeProgress;
+            v.level = (3.0f - 2.0f * p) * p * p * (v.fadeTo - v.fadeFrom) + v.fadeFrom;
+        }
+        ++sounding;
+    }
+    return sounding;
+}
+
+void VoiceEngine::renderVoices(float* left, float* right) noexcept
+{
+    vibratoPhase += vibratoIncrement;
+    if (vibratoPhase >= twoPi)
+        vibratoPhase -= twoPi;
+    const float vibrato = strings.highWater() > 0 ? static_cast<float>(std::sin(vibratoPhase)) : 0.0f;
+    const float mic = microphone.next();
+    const float noise = releaseNoise.next();
+    const float gesture = gestureLevel.next();
+
+    float l = 0.0f;
+    float r = 0.0f;
+    renderGestures(l, r, gesture, mic);
+    renderReleases(l, r, noise, mic);
+    const int sounding = renderStrings(l, r, mic, vibrato);
+    *left = l;
+    *right = r;
+
+    strings.shrink();
+    releases.shrink();
+    gestures.shrink();
+    if (sounding != activeVoices)
+    {
+        activeVoices = sounding;
+        observed.activeVoices.store(sounding, std::memory_order_relaxed);
+    }
+    ++frameClock;
+}
+
+} // namespace rasmet

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/ChannelControllers.h"
+#include "engine/EngineConfig.h"
+#include "engine/EngineRandom.h"
+#include "engine/HeldKeys.h"
+#include "engine/LinearRamp.h"
+#include "engine/NoteEvent.h"
+#include "engine/PerformanceSettings.h"
+#include "engine/RoundRobin.h"
+#include "engine/VoiceObservables.h"
+#include "engine/VoicePool.h"
+#include "engine/Voices.h"
+
+#include <array>
+#include <cstdint>
+
+namespace rasmet
+{
+
+struct SampleSet;
+
+using StringVoicePool = VoicePool<StringVoice, static_cast<std::size_t>(engineConfig::stringVoiceCount)>;
+using ReleaseVoicePool = VoicePool<ReleaseVoice, static_cast<std::size_t>(engineConfig::releaseVoiceCount)>;
+using GestureVoicePool = VoicePool<GestureVoice, static_cast<std::size_t>(engineConfig::gestureVoiceCount)>;
+
+// The guitar engine's voice layer: three fixed pools of sample voices, how a note becomes a playing
+// recording, releases, chokes and steals, recorded gestures, the controllers that shape the voices,
+// and the mix of all voices into one stereo frame.
+//
+// Audio thread only: nothing here allocates, locks or waits. The observables are the only state
+// other threads read.
+class VoiceEngine
+{
+public:
+    VoiceEngine(const PerformanceSettings& settings, const HeldKeys& heldKeys, EngineRandom& random) noexcept;
+
+    void prepare(double sampleRate) noexcept;
+
+    // Silences every voice at once and clears what the voices left behind.
+    void silence() noexcept;
+
+    // Returns true when a valid set was playing and the new one replaces it: its voices now fade
+    // out and the caller resets its chord state.
+    bool setSampleSet(const SampleSet* set) noexcept;
+
+    // Follows the settings: level targets and the palm tone filter.
+    void followSettings() noexcept;
+
+    // Starts a note on e.string (which must be 0..5); false when nothing sounds.
+    bool startVoice(const NoteEvent& e, const Recording* transition = nullptr) noexcept;
+    void releaseVoice(StringVoice& voice, double ms) noexcept;
+    bool triggerGesture(int gesture, float velocity, int channel) noexcept;
+
+    // Mixes one output frame (both outputs are overwritten) and advances the clock.
+    void renderVoices(float* left, float* right) noexcept;
+
+    std::int64_t clock() const noexcept { return frameClock; }
+    double sampleRate() const noexcept { return rate; }
+    const SampleSet* sampleSet() const noexcept { return set; }
+
+    StringVoicePool& stringVoices() noexcept { return strings; }
+    const StringVoicePool& stringVoices() const noexcept { return strings; }
+    const ReleaseVoicePool& releaseVoices() const noexcept { return releases; }
+    const GestureVoicePool& gestureVoices() const noexcept { return gestures; }
+
+    // The voice most recently started on a string, or null once it ended.
+    StringVoice* lastVoiceOn(int string) noexcept;
+    const StringVoice* lastVoiceOn(int string) const noexcept;
+    bool isLastVoiceOn(const StringVoice& voice) const noexcept;
+
+    ChannelStates& channels() noexcept { return controllers; }
+    const ChannelStates& channels() const noexcept { return controllers; }
+    const VoiceObservables& observables() const noexcept { return observed; }
+
+private:
+    struct Choice
+    {
+        const Recording* recording = nullptr;
+        const Recording* micRecording = nullptr;
+        const Recording* releaseRecording = nullptr;
+        const Recording* releaseMicRecording = nullptr;
+    };
+    Choice chooseRecordings(const NoteEvent& e, int tableNote, const Recording* transition) noexcept;
+    int allocateStringVoice() noexcept;
+    void spawnReleaseNoise(StringVoice& voice) noexcept;
+    void fadeOut(StringVoice& voice, double ms) noexcept;
+    void endStringVoice(int slot) noexcept;
+
+    void renderGestures(float& left, float& right, float gestureLevel, float mic) noexcept;
+    void renderReleases(float& left, float& right, float releaseLevel, float mic) noexcept;
+    int renderStrings(float& left, float& right, float mic, float vibrato) noexcept;
+
+    const PerformanceSettings& settings;
+    const HeldKeys& heldKeys;
+    EngineRandom& random;
+
+    const SampleSet* set = nullptr;
+    double rate = 48000.0;
+    std::int64_t frameClock = 0;
+
+    StringVoicePool strings;
+    ReleaseVoicePool releases;
+    GestureVoicePool gestures;
+    std::array<int, engineConfig::stringCount> lastVoice{};
+    RoundRobin roundRobin;
+    ChannelStates controllers;
+
+    LinearRamp microphone;
+    LinearRamp releaseNoise;
+    LinearRamp gestureLevel;
+    float toneCoefficient = 0.0f;
+    float pressureCoefficient = 0.0f;
+    double vibratoPhase = 0.0;
+    double vibratoIncrement = 0.0;
+    std::int64_t voiceSerial = 0;
+    int activeVoices = 0;
+
+    VoiceObservables observed;
+};
+
+} // namespace rasmet
