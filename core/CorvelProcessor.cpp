@@ -168,7 +168,8 @@ void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     tempo.store(settings.tempo, std::memory_order_relaxed);
 
     engine.applySettings(settings);
-    engine.setSampleSet(samples->getSampleSet(slot));
+    const auto* override = sampleSetOverride.load(std::memory_order_acquire);
+    engine.setSampleSet(override != nullptr ? override : samples->getSampleSet(slot));
 
     studio.applySettings(gatherStudioSettings(effectSources, values, settings.tempo));
     amp.applySettings(gatherAmpSettings(values));
@@ -343,8 +344,8 @@ StringTuning CorvelProcessor::currentTuning() const noexcept
     StringTuning tuning;
     for (size_t s = 0; s < 6; ++s)
         tuning.openNotes[s] = values.source(stringTuningParams[s]) != nullptr
-                             ? values.integer(stringTuningParams[s])
-                             : standardTuning[s];
+                                  ? values.integer(stringTuningParams[s])
+                                  : standardTuning[s];
     tuning.capo = values.source(Param::capo) != nullptr ? values.integer(Param::capo) : 0;
     return tuning;
 }

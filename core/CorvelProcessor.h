@@ -23,6 +23,7 @@ namespace rasmet
 {
 
 class SampleLibrary;
+struct SampleSet;
 
 // The plug-in instance the host creates: owns the parameters, the guitar engine and the effect
 // engines, and wires them together in the audio callback. It does none of their work itself.
@@ -92,6 +93,12 @@ public:
     // Audio thread (and tests that drive it): the engine and the last settings it was given.
     const GuitarEngine& guitarEngine() const noexcept { return engine; }
 
+    // Tests and benchmarks: the engine plays this set instead of the library's (null: the library's).
+    void overrideSampleSet(const SampleSet* set) noexcept
+    {
+        sampleSetOverride.store(set, std::memory_order_release);
+    }
+
     // Asks the next block to start from silence (state restore, a Stop that found the queue full).
     void requestReset() noexcept { resetRequested.store(true, std::memory_order_release); }
     bool resetPending() const noexcept { return resetRequested.load(std::memory_order_acquire); }
@@ -132,6 +139,7 @@ public:
 private:
     EditorEventQueue events;
     std::atomic<bool> resetRequested{false};
+    std::atomic<const SampleSet*> sampleSetOverride{nullptr};
 
     StudioEffects studio;
     GuitarAmp amp;

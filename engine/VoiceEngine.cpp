@@ -48,10 +48,10 @@ void VoiceEngine::prepare(double sampleRate) noexcept
     rate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 48000.0;
     const int rampFrames = static_cast<int>(std::floor(engineConfig::levelRampSeconds * rate));
     for (auto* level : {&microphone, &releaseNoise, &gestureLevel})
-        level->setLength(rampFrames);
+        level->setRampSteps(rampFrames);
     followSettings();
     for (auto* level : {&microphone, &releaseNoise, &gestureLevel})
-        level->jumpToTarget();
+        level->snap();
     roundRobin.clearAll();
     observed.clearGestureCounts();
     controllers.resetAll();
@@ -476,9 +476,9 @@ void VoiceEngine::renderVoices(float* left, float* right) noexcept
     if (vibratoPhase >= twoPi)
         vibratoPhase -= twoPi;
     const float vibrato = strings.highWater() > 0 ? static_cast<float>(std::sin(vibratoPhase)) : 0.0f;
-    const float mic = microphone.next();
-    const float noise = releaseNoise.next();
-    const float gesture = gestureLevel.next();
+    const float mic = microphone.tick();
+    const float noise = releaseNoise.tick();
+    const float gesture = gestureLevel.tick();
 
     float l = 0.0f;
     float r = 0.0f;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "effects/RampSmoother.h"
 #include "engine/ChannelControllers.h"
 #include "engine/EngineConfig.h"
 #include "engine/EngineRandom.h"
 #include "engine/HeldKeys.h"
-#include "engine/LinearRamp.h"
 #include "engine/NoteEvent.h"
 #include "engine/PerformanceSettings.h"
 #include "engine/RoundRobin.h"
@@ -106,9 +106,9 @@ private:
     RoundRobin roundRobin;
     ChannelStates controllers;
 
-    LinearRamp microphone;
-    LinearRamp releaseNoise;
-    LinearRamp gestureLevel;
+    RampSmoother microphone;
+    RampSmoother releaseNoise;
+    RampSmoother gestureLevel;
     float toneCoefficient = 0.0f;
     float pressureCoefficient = 0.0f;
     double vibratoPhase = 0.0;
