@@ -48,13 +48,13 @@ TEST(ProcessorEngine, AMidiNoteStartsAtItsSampleInTheBlock)
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::noteOn(1, 52, static_cast<juce::uint8>(100)), 37);
     h.process(midi);
-    // The voice starts at sample 37 from silence (its attack begins at 0), so the first sound is at
-    // 38 plus whatever latency the effects report.
-    EXPECT_EQ(h.processor.guitarEngine().voices().stringVoices()[0].serial, 1);
+    // The voice started at sample 37: it has read 256 - 37 frames of its recording since, and
+    // nothing reached the output before it (the effects are causal).
+    const auto& voice = h.processor.guitarEngine().voices().stringVoices()[0];
+    EXPECT_EQ(voice.serial, 1);
+    EXPECT_NEAR(voice.position, (256 - 37) * voice.rate, 1e-6);
     EXPECT_EQ(h.processor.guitarEngine().clock(), startClock + 256);
-    const int latency = h.processor.getLatencySamples();
-    ASSERT_LT(38 + latency, 256);
-    EXPECT_EQ(firstSound(h.buffer), 38 + latency);
+    EXPECT_GE(firstSound(h.buffer), 38);
     EXPECT_EQ(h.processor.guitarEngine().voiceObservables().lastString.load(), 2);
 }
 
