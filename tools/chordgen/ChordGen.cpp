@@ -5,7 +5,7 @@
 #include "tools/chordgen/ShapeEnumeration.h"
 #include "tools/chordgen/ShapeSelection.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -83,6 +83,7 @@ bool build(std::ostream& json, std::ostream& log)
         std::array<std::vector<Candidate>, 12> pools;
         std::array<double, 12> weights{};
         std::array<int, 12> capacity{};
+        std::array<int, 12> easy{};
         std::array<int, 12> fixed{};
         for (int r = 0; r < 12; ++r)
         {
@@ -91,10 +92,17 @@ bool build(std::ostream& json, std::ostream& log)
             capacity[ur] = static_cast<int>(pools[ur].size());
             fixed[ur] = fixedCount(q, r);
             for (const auto& c : pools[ur])
+            {
                 weights[ur] += c.fingers <= 4 && !c.mixed ? 1.0 : 0.0;
+                easy[ur] += c.fingers <= 4 ? 1 : 0;
+            }
+            easy[ur] = std::max(easy[ur], std::min(3, capacity[ur]));
         }
 
-        const auto counts = shareTotal(row.totalShapes, weights, capacity, fixed);
+        // Keep to shapes four fingers can hold where the roots have enough of them.
+        auto counts = shareTotal(row.totalShapes, weights, easy, fixed);
+        if (counts.empty())
+            counts = shareTotal(row.totalShapes, weights, capacity, fixed);
         if (counts.empty())
         {
             log << row.name << ": cannot share " << row.totalShapes << " shapes among the roots\n";

@@ -18,34 +18,39 @@ int pitchClassMask(int root, const std::vector<int>& intervals)
 
 int fingersFor(const Frets& frets)
 {
-    int fretted = 0;
     int lowest = 100;
     for (const int f : frets)
         if (f > 0)
-        {
-            ++fretted;
             lowest = std::min(lowest, f);
-        }
-    if (fretted == 0)
+    if (lowest == 100)
         return 0;
 
-    // One finger can bar every string at the lowest fret between the first and the last of them, as long
-    // as no open string lies underneath.
+    // The index finger can bar every string at the lowest fret between the first and the last of them,
+    // as long as no open string lies underneath.
     int first = -1;
     int last = -1;
-    int atLowest = 0;
     for (int s = 0; s < 6; ++s)
         if (frets[static_cast<size_t>(s)] == lowest)
         {
             first = first < 0 ? s : first;
             last = s;
-            ++atLowest;
         }
-    bool barrePossible = atLowest >= 2;
-    for (int s = first; s <= last && barrePossible; ++s)
+    bool barre = last > first;
+    for (int s = first; s <= last && barre; ++s)
         if (frets[static_cast<size_t>(s)] == 0)
-            barrePossible = false;
-    return barrePossible ? fretted - atLowest + 1 : fretted;
+            barre = false;
+
+    // Every other finger holds one note, or one fret across neighbouring strings.
+    int fingers = barre ? 1 : 0;
+    for (int s = 0; s < 6; ++s)
+    {
+        const int f = frets[static_cast<size_t>(s)];
+        if (f <= 0 || (barre && f == lowest))
+            continue;
+        const bool continuesRun = s > 0 && frets[static_cast<size_t>(s - 1)] == f;
+        fingers += continuesRun ? 0 : 1;
+    }
+    return fingers;
 }
 } // namespace
 

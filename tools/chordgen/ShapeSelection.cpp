@@ -39,10 +39,7 @@ double preference(const Candidate& c)
 bool comesBefore(const Candidate& a, const Candidate& b)
 {
     auto key = [](const Candidate& c)
-    {
-        return std::make_tuple(c.mixed ? 1 : 0, c.baseFret, c.rootInBass ? 0 : 1, -c.strings, c.lowestString,
-                               c.frets);
-    };
+    { return std::make_tuple(c.mixed ? 1 : 0, c.baseFret, preference(c), c.lowestString, c.frets); };
     return key(a) < key(b);
 }
 

@@ -22,8 +22,8 @@ struct RootRequirements
 // Lower is better: how readily a guitarist reaches for the shape.
 double preference(const Candidate& c);
 
-// The order a guitarist steps through voicings: open position first, then up the neck, root position,
-// fuller shapes and lower strings first; open strings ringing under high frets come last.
+// The order a guitarist steps through voicings: open position first, then up the neck, the most natural
+// shape of each position first; open strings ringing under high frets come last.
 bool comesBefore(const Candidate& a, const Candidate& b);
 
 bool fitsCapoTwo(const Frets& frets);
