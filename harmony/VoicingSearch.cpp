@@ -35,9 +35,12 @@ template <typename Visit>
 void forEachFitting(const ChordLibrary& library, int root, int quality, int bassFilter,
                     const StringTuning& tuning, Visit&& visit) noexcept
 {
+    // Without a shift the sounding pitches stay, so the stored bass decides the filter before fitting.
     for (const auto& shape : library.shapes(root, quality))
     {
-        if (auto fitted = fitShape(shape, tuning, 0); fitted && passesBass(*fitted, bassFilter))
+        if (!passesBass(shape, bassFilter))
+            continue;
+        if (auto fitted = fitShape(shape, tuning, 0))
             if (!visit(*fitted))
                 return;
     }
