@@ -28,7 +28,7 @@ double preference(const Candidate& c)
         p += 6.0;
     p += (6 - c.strings) * 0.8;
     if (!c.rootInBass)
-        p += 1.2;
+        p += 2.0;
     p += c.fingers * 0.3;
     if (c.baseFret > 0)
         p += (c.highestFret - c.baseFret) * 0.4;
@@ -39,7 +39,11 @@ double preference(const Candidate& c)
 bool comesBefore(const Candidate& a, const Candidate& b)
 {
     auto key = [](const Candidate& c)
-    { return std::make_tuple(c.mixed ? 1 : 0, c.baseFret, preference(c), c.lowestString, c.frets); };
+    {
+        // Everything within the first four frets is one position, led by the most natural shape.
+        const int position = c.highestFret <= 4 ? 0 : c.baseFret;
+        return std::make_tuple(c.mixed ? 1 : 0, position, preference(c), c.lowestString, c.frets);
+    };
     return key(a) < key(b);
 }
 
