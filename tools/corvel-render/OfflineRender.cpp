@@ -16,12 +16,21 @@ juce::int64 frameAt(double seconds, double sampleRate)
     return static_cast<juce::int64>(std::llround(juce::jmax(0.0, seconds) * sampleRate));
 }
 
-void performControl(CorvelProcessor& processor, const TimedControl& control)
+void performControl(CorvelProcessor& processor, const TimedControl& control, const RenderSettings& settings)
 {
-    if (control.kind == TimedControl::Kind::Parameter)
+    switch (control.kind)
+    {
+    case TimedControl::Kind::Parameter:
         processor.setParameterFromEditor(control.parameterId, control.value);
-    else
+        break;
+    case TimedControl::Kind::Editor:
         processor.postEditorEvent(control.event);
+        break;
+    case TimedControl::Kind::Pass:
+        if (settings.startPass)
+            settings.startPass(control.pass);
+        break;
+    }
 }
 } // namespace
 
@@ -84,7 +93,7 @@ RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
 
         while (nextControl < script.controls.size() &&
                frameAt(script.controls[nextControl].seconds, rate) <= position)
-            performControl(processor, script.controls[nextControl++]);
+            performControl(processor, script.controls[nextControl++], settings);
 
         juce::int64 end = juce::jmin(total, position + settings.blockSize);
         if (!tailSettled)

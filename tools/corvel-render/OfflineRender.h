@@ -29,6 +29,7 @@ struct RenderSettings
     double tailCapSeconds = 30.0;      // for the instrument's own tail length
     std::optional<double> tailSeconds; // given by the user: used as is
     std::function<void(juce::int64 done, juce::int64 total)> progress;
+    std::function<void(int pass)> startPass; // sets the pass's sound, as the preset bar would
     const std::atomic<bool>* cancel = nullptr;
 };
 

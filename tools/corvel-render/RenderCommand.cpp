@@ -1,5 +1,6 @@
 #include "corvel-render/RenderCommand.h"
 
+#include "core/AppDataPaths.h"
 #include "core/CorvelProcessor.h"
 #include "corvel-render/ChartScript.h"
 #include "corvel-render/ConsolePlatform.h"
@@ -10,6 +11,7 @@
 #include "corvel-render/ParameterAssignments.h"
 #include "corvel-render/ProgressBar.h"
 #include "corvel-render/RenderOptions.h"
+#include "corvel-render/ScriptPasses.h"
 #include "corvel-render/WavFileSink.h"
 #include "samples/SampleLibrary.h"
 
@@ -58,20 +60,35 @@ juce::String chooseSampleRoot(const RenderOptions& options)
                " lacks the core models (shinyguitar/Samples/corvel and emilyguitar/notes).";
     // The library looks here first, before samples.path; setting it keeps that file untouched.
     setEnvironmentVariable(sampleEnvironmentVariable, root.getFullPathName().toRawUTF8());
+    if (options.rememberSamples)
+    {
+        const auto pathFile = corvelDataFolder().getChildFile("samples.path");
+        if (!pathFile.getParentDirectory().createDirectory() ||
+            !pathFile.replaceWithText(root.getFullPathName(), false, false, "\r\n"))
+            return "Cannot write " + pathFile.getFullPathName() + ".";
+    }
     return {};
 }
 
-juce::String applySoundOptions(CorvelProcessor& processor, const RenderOptions& options)
+juce::String resolveSounds(const RenderOptions& options, std::vector<int>& indices)
 {
-    if (options.sound.isNotEmpty())
+    const auto names = soundNames();
+    for (const auto& sound : options.sounds)
     {
         juce::String error;
-        const int index = resolveSoundIndex(options.sound, soundNames(), error);
-        if (index < 0)
-            return error;
-        if (error = applySound(processor, index); error.isNotEmpty())
+        indices.push_back(resolveSoundIndex(sound, names, error));
+        if (error.isNotEmpty())
             return error;
     }
+    return {};
+}
+
+// A pass's sound, then the preset, the guitar and every --set, so they hold for each sound.
+juce::String applySoundOptions(CorvelProcessor& processor, const RenderOptions& options, int soundIndex)
+{
+    if (soundIndex >= 0)
+        if (auto error = applySound(processor, soundIndex); error.isNotEmpty())
+            return error;
     if (options.presetFile != juce::File())
         if (auto error = loadPreset(processor, options.presetFile); error.isNotEmpty())
             return error;
@@ -127,8 +144,21 @@ int render(const RenderOptions& options)
             return fail(error);
     }
 
+    std::vector<int> sounds;
+    if (auto error = resolveSounds(options, sounds); error.isNotEmpty())
+        return fail(error);
+
     CorvelProcessor processor;
-    if (auto error = applySoundOptions(processor, options); error.isNotEmpty())
+    // Later passes may play other guitars: each must be there before the render starts.
+    for (size_t pass = sounds.size(); pass-- > 1;)
+    {
+        applySoundOptions(processor, options, sounds[pass]);
+        processor.sampleLibrary().waitForSampleSet(processor.sampleSetIndex());
+        if (auto error = checkSamples(processor); error.isNotEmpty() && !options.info)
+            return fail(error);
+    }
+    if (auto error = applySoundOptions(processor, options, sounds.empty() ? -1 : sounds.front());
+        error.isNotEmpty())
         return fail(error);
 
     if (options.hasChart())
@@ -142,6 +172,7 @@ int render(const RenderOptions& options)
         script = std::move(chart.script);
     }
 
+    script = chainPasses(script, static_cast<int>(sounds.size()));
     prepareForOfflineRender(processor, options.sampleRate, options.blockSize);
 
     if (options.info)
@@ -159,6 +190,8 @@ int render(const RenderOptions& options)
     settings.blockSize = options.blockSize;
     settings.tailSeconds = options.tailSeconds;
     settings.cancel = &interrupted;
+    settings.startPass = [&](int pass)
+    { applySoundOptions(processor, options, sounds[static_cast<size_t>(pass)]); };
     std::unique_ptr<ProgressBar> progress;
     if (!options.quiet && isTerminal(stderr))
     {

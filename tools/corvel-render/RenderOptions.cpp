@@ -60,7 +60,7 @@ private:
         else if (option == "--beats-per-bar")
             readWhole(option, options.beatsPerBar, 1, 16);
         else if (option == "--sound")
-            readText(option, options.sound);
+            readSound(option);
         else if (option == "--preset")
             readFile(option, options.presetFile);
         else if (option == "--set")
@@ -79,6 +79,8 @@ private:
             readTail(option);
         else if (option == "--samples")
             readFile(option, options.samplesRoot);
+        else if (option == "--remember-samples")
+            options.rememberSamples = true;
         else
             error = "Unknown option " + option.quoted() + "; run with --help for the list.";
     }
@@ -153,6 +155,14 @@ private:
             error = option + " must be 1/4, 1/8, 1/16 or 1/8t, not " + value.quoted() + ".";
     }
 
+    void readSound(const juce::String& option)
+    {
+        juce::String value;
+        readText(option, value);
+        if (error.isEmpty())
+            options.sounds.add(value);
+    }
+
     void readAssignment(const juce::String& option)
     {
         juce::String value;
@@ -197,8 +207,10 @@ private:
     {
         if (options.help || options.listSounds)
             return;
-        if (options.sound.isNotEmpty() && options.presetFile != juce::File())
+        if (!options.sounds.isEmpty() && options.presetFile != juce::File())
             error = "Use either --sound or --preset, not both.";
+        else if (options.rememberSamples && options.samplesRoot == juce::File())
+            error = "--remember-samples needs --samples ROOT.";
         else if (options.info)
             return;
         else if (options.hasMidi() == options.hasChart())
@@ -242,7 +254,8 @@ input
   --beats-per-bar N      quarter notes in a bar (default 4)
 
 sound
-  --sound NAME|INDEX     one of the factory sounds (see --list-sounds)
+  --sound NAME|INDEX     one of the factory sounds (see --list-sounds); given several times, the
+                         input is played once with each sound in turn, a bar apart
   --preset FILE          a user preset file (.hcorvel)
   --guitar 0..4          archtop, humbucker, S-style, T-style, SG Lead
   --set ID=VALUE         any parameter by its ID in its own units, or a choice by its text;
@@ -260,6 +273,7 @@ output
 samples
   --samples ROOT         the samples root; default: the one the instrument finds itself
                          (HALVERN_CORVEL_SAMPLES, then samples.path)
+  --remember-samples     also write ROOT into samples.path, so the plug-in finds it
   --info                 report the sample root, the loaded guitars, latency and tail; renders nothing
 )";
 }

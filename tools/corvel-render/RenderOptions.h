@@ -27,7 +27,7 @@ struct RenderOptions
     int barsPerChord = 1;
     int beatsPerBar = 4;
 
-    juce::String sound;
+    juce::StringArray sounds; // one pass of the input per sound, in order
     juce::File presetFile;
     std::vector<ParameterAssignment> assignments;
     std::optional<int> guitar;
@@ -39,6 +39,7 @@ struct RenderOptions
     std::optional<double> tailSeconds;
 
     juce::File samplesRoot;
+    bool rememberSamples = false;
 
     bool info = false;
     bool listSounds = false;

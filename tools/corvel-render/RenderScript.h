@@ -30,7 +30,8 @@ struct TimedControl
     enum class Kind
     {
         Parameter,
-        Editor
+        Editor,
+        Pass // the input starts again with the next sound
     };
 
     double seconds = 0.0;
@@ -38,6 +39,7 @@ struct TimedControl
     juce::String parameterId;
     float value = 0.0f;
     EditorEvent event;
+    int pass = 0;
 };
 
 // Everything a render plays, in time order, before the tail: the plain record between the input
