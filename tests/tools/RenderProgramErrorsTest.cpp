@@ -9,9 +9,8 @@ namespace rasmet::test
 // output file nor a leftover temporary file; an existing output file keeps its bytes.
 TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
 {
-    juce::TemporaryFile homeFolder;
-    const auto home = homeFolder.getFile();
-    ASSERT_TRUE(home.createDirectory());
+    const ScopedFolder homeFolder;
+    const auto home = homeFolder.folder;
     const auto work = home.getChildFile("work");
     ASSERT_TRUE(work.createDirectory());
     const auto out = work.getChildFile("out.wav");
@@ -46,6 +45,10 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
         {{"--chart", chart, "--out", outPath, "--set", "ampType=Loud"},
          "The value 'Loud' for ampType is not a number."},
         {{"--chart", chart, "--out", outPath, "--sound", "Banjo Heaven"}, "Unknown sound 'Banjo Heaven'"},
+        {{"--chart", chart, "--out", outPath, "--sound", "Warm Jazz", "--preset", notMidi.getFullPathName()},
+         "Use either --sound or --preset, not both."},
+        {{"--chart", chart, "--out", outPath, "--preset", notMidi.getFullPathName()},
+         "Cannot load the preset " + notMidi.getFullPathName() + ": "},
         {{"--chart", chart, "--out", outPath, "--samples", emptyRoot.getFullPathName()},
          "lacks the core models"},
         {{"--chart", chart, "--out", outPath}, "No sample root with the core models"},

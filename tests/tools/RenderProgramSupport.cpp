@@ -3,6 +3,18 @@
 namespace rasmet::test
 {
 
+ScopedFolder::ScopedFolder()
+    : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                 .getNonexistentChildFile("corvel-render-test", ""))
+{
+    folder.createDirectory();
+}
+
+ScopedFolder::~ScopedFolder()
+{
+    folder.deleteRecursively();
+}
+
 ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home)
 {
     juce::StringArray command{

@@ -5,6 +5,14 @@
 namespace rasmet::test
 {
 
+// A fresh folder in the temporary directory, removed with everything in it.
+struct ScopedFolder
+{
+    ScopedFolder();
+    ~ScopedFolder();
+    juce::File folder;
+};
+
 struct ProgramRun
 {
     int exitCode = -1;

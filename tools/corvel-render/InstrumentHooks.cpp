@@ -21,14 +21,18 @@ juce::StringArray soundNames()
     return factorySoundNames();
 }
 
-juce::String applySound(CorvelProcessor&, int)
+juce::String applySound(CorvelProcessor& processor, int index)
 {
-    return "Factory sounds are not available in this build.";
+    processor.applyFactorySound(index);
+    return {};
 }
 
-juce::String loadPreset(CorvelProcessor&, const juce::File&)
+juce::String loadPreset(CorvelProcessor& processor, const juce::File& file)
 {
-    return "Preset files are not available in this build.";
+    const auto result = processor.userPresets().loadPreset(file);
+    return result.wasOk()
+               ? juce::String()
+               : "Cannot load the preset " + file.getFullPathName() + ": " + result.getErrorMessage();
 }
 
 juce::File librarySamplesFolder(const SampleLibrary&)
