@@ -141,7 +141,7 @@ juce::ValueTree readStateBlock(const void* data, int sizeInBytes)
     const auto xmlText = untilFirstZero(*text);
     if (!isStrictUtf8(xmlText) || declaresDocumentType(xmlText))
         return {};
-    const auto xml = juce::parseXML(juce::String::fromUTF8(xmlText.data, static_cast<int>(xmlText.size)));
+    const auto xml = parseXmlStrictly(xmlText);
     if (xml == nullptr || !xml->hasTagName(stateIds::root.toString()))
         return {};
     return juce::ValueTree::fromXml(*xml);

@@ -89,4 +89,17 @@ bool declaresDocumentType(ByteSpan bytes) noexcept
            text.find("<!ENTITY") != std::string_view::npos;
 }
 
+std::unique_ptr<juce::XmlElement> parseXmlStrictly(ByteSpan utf8)
+{
+    const auto text = juce::String::fromUTF8(utf8.data, static_cast<int>(utf8.size));
+    // A document cut off inside its root's start tag parses without any error reported.
+    if (!text.trimEnd().endsWithChar('>'))
+        return nullptr;
+    juce::XmlDocument document(text);
+    auto xml = document.getDocumentElement();
+    if (document.getLastParseError().isNotEmpty())
+        return nullptr;
+    return xml;
+}
+
 } // namespace rasmet

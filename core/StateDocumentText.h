@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 namespace rasmet
@@ -33,5 +34,9 @@ ByteSpan untilFirstZero(ByteSpan bytes) noexcept;
 bool isStrictUtf8(ByteSpan bytes) noexcept;
 
 bool declaresDocumentType(ByteSpan bytes) noexcept;
+
+// Parses checked UTF-8 text. The framework's parser repairs some broken documents (an unclosed
+// element, say) and only reports it; those count as unreadable here.
+std::unique_ptr<juce::XmlElement> parseXmlStrictly(ByteSpan utf8);
 
 } // namespace rasmet

@@ -59,7 +59,7 @@ juce::Result parsePresetDocument(const juce::MemoryBlock& bytes, const juce::Str
     if (declaresDocumentType(text))
         return juce::Result::fail("Unsupported preset document.");
 
-    const auto xml = juce::parseXML(juce::String::fromUTF8(text.data, static_cast<int>(text.size)));
+    const auto xml = parseXmlStrictly(text);
     if (xml == nullptr)
         return juce::Result::fail("Invalid preset file.");
 
