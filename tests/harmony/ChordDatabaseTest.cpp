@@ -166,5 +166,6 @@ TEST(ChordDatabase, GeneratorRebuildsTheEmbeddedDatabaseExactly)
     juce::MemoryBlock rebuilt, committed;
     ASSERT_TRUE(output.getFile().loadFileAsData(rebuilt));
     ASSERT_TRUE(juce::File(CORVEL_SOURCE_DIR "/harmony/resources/chords.json").loadFileAsData(committed));
-    EXPECT_TRUE(rebuilt == committed) << "regenerate harmony/resources/chords.json with chordgen";
+    EXPECT_TRUE(rebuilt == committed)
+        << "regenerate it: build/<dir>/tools/chordgen/chordgen harmony/resources/chords.json";
 }

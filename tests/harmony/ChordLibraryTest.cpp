@@ -59,10 +59,10 @@ TEST(ChordShape, BaseFretAndBassComeFromThePlayedStrings)
         int baseFret;
         int bass;
     };
+    // Frets of 30 or more do not set the base fret.
     const Case cases[] = {
-        {"x 3 2 0 1 0", 1, 0}, {"0 0 0 0 0 0", 0, 4},
-        {"2 x 0 2 3 2", 2, 6}, {"x x 30 14 x x", 14, 9}, // frets of 30 or more do not set the base fret
-        {"x x x x x x", 0, 0},
+        {"x 3 2 0 1 0", 1, 0},    {"0 0 0 0 0 0", 0, 4}, {"2 x 0 2 3 2", 2, 6},
+        {"x x 30 14 x x", 14, 9}, {"x x x x x x", 0, 0},
     };
     for (const auto& c : cases)
     {
