@@ -1,21 +1,313 @@
 #include "samples/SampleLibrary.h"
 
+#include "core/AppDataPaths.h"
+#include "samples/BuiltInGuitars.h"
+#include "samples/ExternalBank.h"
+#include "samples/LeadBank.h"
+#include "samples/ManifestSet.h"
+
 namespace rasmet
 {
-
-SampleLibrary::SampleLibrary() = default;
-SampleLibrary::~SampleLibrary() = default;
-
-const SampleSet* SampleLibrary::getSampleSet(int) const noexcept
+namespace
 {
-    return nullptr;
+
+const juce::StringArray modelFolderNames{"shinyguitar", "emilyguitar", "nyanshell-strat", "tstyle-gpl",
+                                         "sg-lead"};
+
+juce::File resolve(const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
 }
 
-void SampleLibrary::waitForSampleSet(int) {}
-
-juce::String SampleLibrary::getStatusText() const
+juce::String readPathFile(const juce::File& file)
 {
-    return "No guitar samples installed";
+    if (!file.existsAsFile() || file.getSize() > SampleLibrary::maxPathFileBytes)
+        return {};
+    return file.loadFileAsString().trim();
+}
+
+} // namespace
+
+SampleLibrary::Environment SampleLibrary::Environment::fromSystem()
+{
+    return {juce::File::getSpecialLocation(juce::File::currentExecutableFile),
+            juce::SystemStats::getEnvironmentVariable("HALVERN_CORVEL_SAMPLES", {}),
+            corvelDataFolder().getChildFile("samples.path")};
+}
+
+SampleLibrary::SampleLibrary() : SampleLibrary(Environment::fromSystem()) {}
+
+SampleLibrary::SampleLibrary(Environment env)
+    : juce::Thread("Corvel sample loader"), environment(std::move(env))
+{
+    locate(findSamplesRoot(environment), false);
+}
+
+SampleLibrary::~SampleLibrary()
+{
+    stopThread(stopTimeoutMs);
+}
+
+bool SampleLibrary::hasCoreModels(const juce::File& root)
+{
+    return root.getChildFile("shinyguitar/Samples/corvel").isDirectory() &&
+           root.getChildFile("emilyguitar/notes").isDirectory();
+}
+
+bool SampleLibrary::isInstalled(const juce::File& root, int slot)
+{
+    switch (slot)
+    {
+    case 0:
+    case 1:
+        return true;
+    case 2:
+        return root.getChildFile("nyanshell-strat/samples").isDirectory();
+    case 3:
+    case 5:
+        return root.getChildFile("tstyle-gpl/bridge").isDirectory();
+    case 4:
+    case 6:
+        return root.getChildFile("tstyle-gpl/neck").isDirectory();
+    default:
+        return root.getChildFile("sg-lead/map.json").existsAsFile();
+    }
+}
+
+juce::File SampleLibrary::findSamplesRoot(const Environment& env)
+{
+    if (env.samplesVariable.isNotEmpty())
+        if (const auto fromVariable = resolve(env.samplesVariable); hasCoreModels(fromVariable))
+            return fromVariable;
+
+    const auto moduleFolder = env.moduleFile.getParentDirectory();
+    const auto contents = moduleFolder.getParentDirectory();
+    if (contents.getFileName() == "Contents")
+        if (const auto bundled = contents.getChildFile("Resources/Samples"); hasCoreModels(bundled))
+            return bundled;
+
+    const auto besideModule = moduleFolder.getChildFile("Samples");
+    if (hasCoreModels(besideModule))
+        return besideModule;
+
+    if (const auto remembered = readPathFile(env.pathFile); remembered.isNotEmpty())
+        if (const auto folder = resolve(remembered); hasCoreModels(folder))
+            return folder;
+
+    // A development build: the module inside a "Build..." folder beside the source tree's
+    // CMakeLists.txt and a "Samples" folder.
+    auto folder = moduleFolder;
+    for (int step = 0; step < 10; ++step)
+    {
+        if (folder.getFileName().startsWithIgnoreCase("Build") &&
+            folder.getSiblingFile("CMakeLists.txt").existsAsFile() &&
+            hasCoreModels(folder.getSiblingFile("Samples")))
+            return folder.getSiblingFile("Samples");
+        const auto parent = folder.getParentDirectory();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return besideModule;
+}
+
+juce::String SampleLibrary::readyText(bool sStyle, bool bridge, bool neck, bool sgLead)
+{
+    if (sgLead && sStyle && bridge && neck)
+        return "5 guitars ready / SG Lead articulations";
+    if (bridge && neck)
+        return sStyle ? "4 guitars ready / T-style bridge, neck and recorded mute"
+                      : "3 guitars ready / T-style bridge + neck / S-style not installed";
+    if (bridge)
+        return "T-style bridge ready / neck bank not installed";
+    if (neck)
+        return "T-style neck ready / bridge bank not installed";
+    return sStyle ? "3 guitars ready / T-style bank not installed"
+                  : "Archtop + Humbucker ready / optional banks not installed";
+}
+
+juce::String SampleLibrary::currentReadyText() const
+{
+    return readyText(getSampleSet(2) != nullptr, getSampleSet(3) != nullptr, getSampleSet(4) != nullptr,
+                     getSampleSet(7) != nullptr);
+}
+
+const SampleSet* SampleLibrary::getSampleSet(int slot) const noexcept
+{
+    return sampleSets[size_t(juce::jlimit(0, slotCount - 1, slot))].load(std::memory_order_acquire);
+}
+
+void SampleLibrary::waitForSampleSet(int slot)
+{
+    slot = juce::jlimit(0, slotCount - 1, slot);
+    if (getSampleSet(slot) != nullptr || !isInstalled(getSamplesFolder(), slot))
+        return;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    while (getSampleSet(slot) == nullptr && loading.load() &&
+           juce::Time::getMillisecondCounterHiRes() - started < double(waitLimitMs))
+        juce::Thread::sleep(1);
+}
+
+juce::String SampleLibrary::getStatus() const
+{
+    const juce::ScopedLock scope(lock);
+    return status;
+}
+
+juce::File SampleLibrary::getSamplesFolder() const
+{
+    const juce::ScopedLock scope(lock);
+    return samplesFolder;
+}
+
+void SampleLibrary::setStatus(const juce::String& text)
+{
+    const juce::ScopedLock scope(lock);
+    status = text;
+}
+
+bool SampleLibrary::everyInstalledModelPublished(const juce::File& root) const
+{
+    for (int slot = 0; slot < slotCount; ++slot)
+        if (isInstalled(root, slot) && getSampleSet(slot) == nullptr)
+            return false;
+    return true;
+}
+
+void SampleLibrary::writePathFile(const juce::File& root) const
+{
+    // Failing to remember the folder costs the user one more locate; it is not an error.
+    if (environment.pathFile.getParentDirectory().createDirectory())
+        environment.pathFile.replaceWithText(root.getFullPathName(), false, false, "\r\n");
+}
+
+void SampleLibrary::locate(const juce::File& picked, bool remember)
+{
+    if (loading.load())
+        return;
+    stopThread(stopTimeoutMs);
+
+    auto folder = picked;
+    if (modelFolderNames.contains(folder.getFileName()))
+        folder = folder.getParentDirectory();
+    if (!hasCoreModels(folder))
+    {
+        setStatus("Locate Samples containing shinyguitar and emilyguitar.");
+        return;
+    }
+    {
+        const juce::ScopedLock scope(lock);
+        samplesFolder = folder;
+        rememberFolder = remember;
+    }
+    if (everyInstalledModelPublished(folder))
+    {
+        writePathFile(folder);
+        setStatus(currentReadyText());
+        return;
+    }
+    loading = true;
+    setStatus("Loading corvel guitars...");
+    if (!startThread(juce::Thread::Priority::background))
+    {
+        loading = false;
+        setStatus("Could not start loading the guitars.");
+    }
+}
+
+void SampleLibrary::publish(int slot, std::unique_ptr<SampleSet> set)
+{
+    const auto* published = set.get();
+    ownedSets.push_back(std::move(set));
+    sampleSets[size_t(slot)].store(published, std::memory_order_release);
+}
+
+bool SampleLibrary::loadBuiltIns(const juce::File& root)
+{
+    for (const auto& row : builtInGuitars)
+    {
+        if ((row.row == BuiltInGuitar::sStyle && !isInstalled(root, 2)) || getSampleSet(row.row) != nullptr)
+            continue;
+        setStatus("Loading " + juce::String(row.label) + " recordings...");
+        auto result = buildManifestSet(row, root.getChildFile(row.recordingsFolder),
+                                       [this] { return threadShouldExit(); });
+        if (result.message.isNotEmpty())
+        {
+            setStatus(result.message);
+            return false;
+        }
+        if (result.set == nullptr || threadShouldExit())
+            return false;
+        publish(row.row, std::move(result.set));
+    }
+    return true;
+}
+
+bool SampleLibrary::loadTStyle(const juce::File& root)
+{
+    struct Pickup
+    {
+        const char* name;
+        int sustainSlot, muteSlot;
+    };
+    for (const auto& pickup : {Pickup{"bridge", 3, 5}, Pickup{"neck", 4, 6}})
+    {
+        if (!isInstalled(root, pickup.sustainSlot) || getSampleSet(pickup.sustainSlot) != nullptr)
+            continue;
+        if (threadShouldExit())
+            return false;
+        setStatus("Loading T-style " + juce::String(pickup.name) + " recordings...");
+        auto result = buildExternalBank(root.getChildFile("tstyle-gpl").getChildFile(pickup.name),
+                                        [this] { return threadShouldExit(); });
+        if (result.message.isNotEmpty())
+        {
+            setStatus(result.message);
+            return false;
+        }
+        if (result.sustain == nullptr || threadShouldExit())
+            return false;
+        // The mute set points into the sustain set's recordings: both stay owned until the end.
+        publish(pickup.muteSlot, std::move(result.mute));
+        publish(pickup.sustainSlot, std::move(result.sustain));
+    }
+    return true;
+}
+
+bool SampleLibrary::loadLead(const juce::File& root)
+{
+    if (!isInstalled(root, 7) || getSampleSet(7) != nullptr)
+        return true;
+    if (threadShouldExit())
+        return false;
+    setStatus("Loading SG Lead recordings...");
+    auto set = buildLeadBank(root.getChildFile("sg-lead"), [this] { return threadShouldExit(); });
+    if (threadShouldExit())
+        return false;
+    if (set == nullptr)
+    {
+        setStatus("Incomplete SG Lead recordings or map.");
+        return false;
+    }
+    publish(7, std::move(set));
+    return true;
+}
+
+void SampleLibrary::run()
+{
+    juce::File root;
+    bool remember = false;
+    {
+        const juce::ScopedLock scope(lock);
+        root = samplesFolder;
+        remember = rememberFolder;
+    }
+    if (loadBuiltIns(root) && loadTStyle(root) && loadLead(root))
+    {
+        if (remember)
+            writePathFile(root);
+        setStatus(currentReadyText());
+    }
+    loading = false;
 }
 
 } // namespace rasmet

@@ -1,29 +1,94 @@
 #pragma once
 
+#include "samples/SampleSet.h"
+
 #include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
 
 namespace rasmet
 {
 
-struct SampleSet;
-
 // The recordings of every installed guitar model, one slot per model (0..7), loaded on a
 // background thread and shared by all plug-in instances of the process.
-class SampleLibrary
+//
+// Threads: the message thread constructs, calls `locate` and reads the status; the loader thread
+// ("Corvel sample loader") builds each set privately, appends it to `ownedSets`, then stores its
+// pointer into the slot with release semantics; the audio thread reads slots with acquire
+// semantics and no lock. A slot goes from null to a set once and published sets are never changed
+// or freed while the library lives, so a reader may keep a set pointer across blocks. The lock
+// guards only the status text, the folder and the remember flag, and is never held while loading.
+class SampleLibrary : private juce::Thread
 {
 public:
     static constexpr int slotCount = 8;
+    static constexpr int waitLimitMs = 120000;
+    static constexpr int stopTimeoutMs = 15000;
+
+    // Where the library looks for the samples root; tests supply their own.
+    struct Environment
+    {
+        juce::File moduleFile;        // the plug-in module (or executable) itself
+        juce::String samplesVariable; // HALVERN_CORVEL_SAMPLES, empty when unset
+        juce::File pathFile;          // samples.path
+
+        static Environment fromSystem();
+    };
 
     SampleLibrary();
-    ~SampleLibrary();
+    explicit SampleLibrary(Environment environment);
+    ~SampleLibrary() override;
 
-    // Audio thread: the published set of a slot, or null while it is not loaded.
+    // Any thread, the audio thread included: the published set of a slot, or null while it is not
+    // loaded. No lock.
     const SampleSet* getSampleSet(int slot) const noexcept;
 
-    // Blocks until the slot's set is loaded, its files are known to be missing, or 120 s pass.
+    // Offline rendering only: blocks until the slot's set is loaded, its files are known to be
+    // missing, the loader stops, or 120 s pass.
     void waitForSampleSet(int slot);
 
-    juce::String getStatusText() const;
+    // Message thread: loads the models of another samples root (or of the parent of a picked model
+    // folder); ignored while a load runs.
+    void locate(const juce::File& folder, bool remember);
+
+    juce::String getStatus() const;
+    juce::String getStatusText() const { return getStatus(); }
+    juce::File getSamplesFolder() const;
+    bool isLoading() const noexcept { return loading.load(); }
+
+    // The samples root a new library starts from.
+    static juce::File findSamplesRoot(const Environment& environment);
+    static bool hasCoreModels(const juce::File& root);
+    // Whether the files of a slot's model exist below a root.
+    static bool isInstalled(const juce::File& root, int slot);
+    // The status line once loading is done, from which slots hold sets.
+    static juce::String readyText(bool sStyle, bool tStyleBridge, bool tStyleNeck, bool sgLead);
+
+    static constexpr juce::int64 maxPathFileBytes = 64 * 1024;
+
+private:
+    void run() override;
+    bool loadBuiltIns(const juce::File& root);
+    bool loadTStyle(const juce::File& root);
+    bool loadLead(const juce::File& root);
+    void publish(int slot, std::unique_ptr<SampleSet> set);
+    void setStatus(const juce::String& text);
+    void writePathFile(const juce::File& root) const;
+    bool everyInstalledModelPublished(const juce::File& root) const;
+    juce::String currentReadyText() const;
+
+    const Environment environment;
+    std::array<std::atomic<const SampleSet*>, slotCount> sampleSets{};
+    std::vector<std::unique_ptr<SampleSet>> ownedSets;
+    std::atomic<bool> loading{false};
+
+    juce::CriticalSection lock;
+    juce::String status;
+    juce::File samplesFolder;
+    bool rememberFolder = false;
 
     JUCE_DECLARE_NON_COPYABLE(SampleLibrary)
 };
