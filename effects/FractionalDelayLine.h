@@ -7,8 +7,10 @@
 namespace rasmet
 {
 
-// A ring buffer read with linear interpolation. Sized outside the audio thread; read, write, clear
-// and advance never allocate. Within a sample period every read comes before that period's write.
+// A ring buffer of L samples read with linear interpolation. Sized outside the audio thread; read,
+// write, clear and advance never allocate. Within a sample period every read comes before that
+// period's write. The store is rounded up to a power of two so that indices wrap with a mask; reads
+// are relative to the write position, so they see exactly what a store of L samples would hold.
 class FractionalDelayLine
 {
 public:
@@ -23,44 +25,41 @@ public:
     // Zero-filled, write index 0; never shorter than four samples.
     void setLength(int samples)
     {
-        buffer.assign(static_cast<size_t>(std::max(minimumLength, samples)), 0.0f);
+        logicalLength = std::max(minimumLength, samples);
+        size_t capacity = 1;
+        while (capacity < static_cast<size_t>(logicalLength))
+            capacity <<= 1;
+        buffer.assign(capacity, 0.0f);
+        mask = static_cast<int>(capacity) - 1;
         writeIndex = 0;
     }
 
-    int length() const noexcept { return static_cast<int>(buffer.size()); }
+    int length() const noexcept { return logicalLength; }
+    // Where the next write goes in the store.
     int writePosition() const noexcept { return writeIndex; }
 
     // The sample written `delay` writes ago, interpolated; the delay is held in [1, L - 2].
     float read(float delay) const noexcept
     {
-        const int size = length();
-        if (size == 0)
+        if (logicalLength == 0)
             return 0.0f;
-        const float d = std::clamp(delay, 1.0f, static_cast<float>(size - 2));
+        const float d = std::clamp(delay, 1.0f, static_cast<float>(logicalLength - 2));
         // Split the delay rather than subtracting it from the index, so long lines keep their fraction.
-        const float whole = std::floor(d);
-        const float fraction = d - whole;
-        int index = writeIndex - static_cast<int>(whole);
-        float frac = 0.0f;
-        if (fraction > 0.0f)
-        {
-            index -= 1;
-            frac = 1.0f - fraction;
-        }
-        if (index < 0)
-            index += size;
-        const int next = index + 1 == size ? 0 : index + 1;
-        const float a = buffer[static_cast<size_t>(index)];
-        return a + (buffer[static_cast<size_t>(next)] - a) * frac;
+        const int whole = static_cast<int>(d); // d >= 1: truncation is floor
+        const float fraction = d - static_cast<float>(whole);
+        // p = writeIndex - d lies between the samples at (writeIndex - whole - 1) and (writeIndex - whole).
+        const int older = (writeIndex - whole - 1) & mask;
+        const float a = buffer[static_cast<size_t>(older)];
+        const float b = buffer[static_cast<size_t>((older + 1) & mask)];
+        return b + (a - b) * fraction;
     }
 
     void write(float sample) noexcept
     {
-        if (buffer.empty())
+        if (logicalLength == 0)
             return;
         buffer[static_cast<size_t>(writeIndex)] = sample;
-        if (++writeIndex == length())
-            writeIndex = 0;
+        writeIndex = (writeIndex + 1) & mask;
     }
 
     void clear() noexcept
@@ -69,16 +68,18 @@ public:
         writeIndex = 0;
     }
 
-    // Moves the write index as `samples` writes of silence into a cleared line would.
+    // Moves the write position as `samples` writes of silence into a cleared line would.
     void advance(int samples) noexcept
     {
-        if (buffer.empty() || samples <= 0)
+        if (logicalLength == 0 || samples <= 0)
             return;
-        writeIndex = static_cast<int>((static_cast<long long>(writeIndex) + samples) % length());
+        writeIndex = static_cast<int>((static_cast<long long>(writeIndex) + samples) & mask);
     }
 
 private:
     std::vector<float> buffer;
+    int logicalLength = 0;
+    int mask = 0;
     int writeIndex = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "effects/StudioDelay.h"
 
+#include "effects/FastTanh.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -79,7 +81,7 @@ void StudioDelay::process(float* left, float* right, int n, const StudioLanes& l
             const float e = c.line.read(d);
             c.highCut = (1.0f - aH) * e + aH * c.highCut;
             c.lowCut = aL * c.lowCut + (1.0f - aL) * c.highCut;
-            echo[ch] = std::tanh(k * (c.highCut - c.lowCut)) / k;
+            echo[ch] = fastTanh(k * (c.highCut - c.lowCut)) / k;
         }
         const float eL = echo[0];
         const float eR = echo[1];

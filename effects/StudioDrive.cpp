@@ -1,5 +1,6 @@
 #include "effects/StudioDrive.h"
 
+#include "effects/FastTanh.h"
 #include "effects/OnePole.h"
 #include "effects/Oversampler.h"
 
@@ -13,11 +14,11 @@ float driveShaper(float x, float k) noexcept
 {
     constexpr float twoOverPi = 0.63661977236758134f;
     if (k <= 0.0f)
-        return std::tanh(x);
+        return fastTanh(x);
     const float soft = twoOverPi * std::atan(1.8f * x);
     if (k <= 1.0f)
     {
-        const float t = std::tanh(x);
+        const float t = fastTanh(x);
         return t + (soft - t) * k;
     }
     const float hard = std::clamp(2.5f * x, -1.0f, 1.0f) / (1.0f + 0.15f * std::abs(x));
@@ -42,6 +43,27 @@ void StudioDrive::reset() noexcept
 {
     oversampler->reset();
     channels.fill({});
+    asleep = false;
+}
+
+bool StudioDrive::silentInMix(const float* mixLane, int n, const RampSmoother& driveOn) const noexcept
+{
+    if (!driveOn.isRamping() && driveOn.targetValue() == 0.0f)
+        return true;
+    for (int s = 0; s < n; ++s)
+        if (mixLane[s] != 0.0f)
+            return false;
+    return true;
+}
+
+void StudioDrive::passDry(float* left, float* right, int n, RampSmoother& driveOn, const float* dryLeft,
+                          const float* dryRight) noexcept
+{
+    std::copy(dryLeft, dryLeft + n, left);
+    std::copy(dryRight, dryRight + n, right);
+    driveOn.skip(n);
+    character.skip(oversamplingFactor * n);
+    asleep = true;
 }
 
 void StudioDrive::setCharacter(int type) noexcept
@@ -57,6 +79,19 @@ void StudioDrive::skip(int hostSamples) noexcept
 void StudioDrive::process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& driveOn,
                           const float* dryLeft, const float* dryRight) noexcept
 {
+    const float* mixLane = lanes.lane(StudioRow::driveMix);
+    if (silentInMix(mixLane, n, driveOn))
+    {
+        passDry(left, right, n, driveOn, dryLeft, dryRight);
+        return;
+    }
+    if (asleep)
+    {
+        oversampler->reset();
+        channels.fill({});
+        asleep = false;
+    }
+
     float* channelPointers[2] = {left, right};
     juce::dsp::AudioBlock<float> hostBlock(channelPointers, 2, static_cast<size_t>(n));
     auto up = oversampler->processSamplesUp(hostBlock);
@@ -92,7 +127,6 @@ void StudioDrive::process(float* left, float* right, int n, const StudioLanes& l
     }
     oversampler->processSamplesDown(hostBlock);
 
-    const float* mixLane = lanes.lane(StudioRow::driveMix);
     for (int s = 0; s < n; ++s)
     {
         const float mix = mixLane[s] / 100.0f * driveOn.tick();

@@ -45,7 +45,14 @@ private:
 
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     RampSmoother character;
+    // A chunk where the section is silent in the mix costs only the dry copy; the shaper and its
+    // oversampler then restart from cleared state, under a mix that rises from 0.
+    bool silentInMix(const float* mixLane, int n, const RampSmoother& driveOn) const noexcept;
+    void passDry(float* left, float* right, int n, RampSmoother& driveOn, const float* dryLeft,
+                 const float* dryRight) noexcept;
+
     std::array<Channel, 2> channels;
+    bool asleep = false;
     float upperCoefficient = 0.0f;
     float lowerCoefficient = 0.0f;
 };

@@ -1,5 +1,7 @@
 #include "effects/StudioMod.h"
 
+#include "effects/FastTanh.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,12 +28,9 @@ void StudioMod::prepare(double sampleRate, int type)
 void StudioMod::reset() noexcept
 {
     for (auto& c : channels)
-    {
         c.line.clear();
-        c.stageInput.fill(0.0f);
-        c.stageOutput.fill(0.0f);
-        c.feedback = 0.0f;
-    }
+    clearPhasers();
+    phaserHeard = false;
     modPhase = 0.0;
 }
 
@@ -48,9 +47,18 @@ float StudioMod::processChannel(Channel& c, float x, float lfo, float depth, flo
     const float chorus = c.line.read(fs * std::max(0.5f + 0.3f * centre + 8.0f * w, 0.1f) / 1000.0f);
     const float flanger = c.line.read(fs * std::max(0.1f + 0.05f * centre + 2.0f * w, 0.05f) / 1000.0f);
 
+    const float y = morph <= 1.0f ? chorus + (flanger - chorus) * morph
+                                  : flanger + (phaser(c, x, w, centre, f) - flanger) * (morph - 1.0f);
+    c.line.write((1.0f - std::abs(f) / 2.0f) * x + f * y);
+    return y;
+}
+
+float StudioMod::phaser(Channel& c, float x, float w, float centre, float f) noexcept
+{
     // 100 Hz to 5 kHz around the centre, two octaves either way at full depth.
     constexpr float ln50 = 3.91202300543f;
     constexpr float ln2 = 0.69314718056f;
+    const float fs = static_cast<float>(rate);
     const float frequency =
         std::clamp(100.0f * std::exp(ln50 * centre / 100.0f + ln2 * 2.0f * w), 40.0f, 0.4f * fs);
     const float t = std::tan(pi * frequency / fs);
@@ -63,13 +71,18 @@ float StudioMod::processChannel(Channel& c, float x, float lfo, float depth, flo
         c.stageOutput[k] = y;
         p = y;
     }
-    const float phaser = std::tanh(p);
-    c.feedback = phaser;
+    c.feedback = fastTanh(p);
+    return c.feedback;
+}
 
-    const float y =
-        morph <= 1.0f ? chorus + (flanger - chorus) * morph : flanger + (phaser - flanger) * (morph - 1.0f);
-    c.line.write((1.0f - std::abs(f) / 2.0f) * x + f * y);
-    return y;
+void StudioMod::clearPhasers() noexcept
+{
+    for (auto& c : channels)
+    {
+        c.stageInput.fill(0.0f);
+        c.stageOutput.fill(0.0f);
+        c.feedback = 0.0f;
+    }
 }
 
 void StudioMod::advancePhase(float rateHz) noexcept
@@ -93,6 +106,9 @@ void StudioMod::process(float* left, float* right, int n, const StudioLanes& lan
     {
         const float ramp = modOn.tick();
         const float morph = character.tick();
+        if (morph > 1.0f && !phaserHeard)
+            clearPhasers();
+        phaserHeard = morph > 1.0f;
         const float f = feedbackLane[s] / 100.0f;
         const float depth = depthLane[s] / 100.0f;
         const float mix = mixLane[s] / 100.0f * ramp;

@@ -38,12 +38,17 @@ private:
 
     float processChannel(Channel& c, float x, float lfo, float depth, float centre, float f,
                          float morph) noexcept;
+    // The phaser runs only while the morph gives it weight, starting from cleared stages each time it
+    // comes in (its weight then rises from 0).
+    float phaser(Channel& c, float x, float w, float centre, float f) noexcept;
+    void clearPhasers() noexcept;
     void advancePhase(float rateHz) noexcept;
 
     std::array<Channel, 2> channels;
     RampSmoother character;
     double rate = 48000.0;
     double modPhase = 0.0;
+    bool phaserHeard = false;
 };
 
 } // namespace rasmet

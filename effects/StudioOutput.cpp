@@ -1,6 +1,7 @@
 #include "effects/StudioOutput.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rasmet
 {
@@ -11,17 +12,21 @@ void StudioOutput::prepare(double sampleRate, int largestChunk)
     stride = static_cast<size_t>((chunk + 3) / 4 * 4);
     preLimiter.assign(2 * stride, 0.0f);
     limiter.prepare({sampleRate, static_cast<juce::uint32>(chunk), 2});
+    glideSamples = static_cast<int>(std::ceil(0.001 * sampleRate)) + 1;
+    glideLeft = glideSamples;
 }
 
 void StudioOutput::reset() noexcept
 {
-    limiter.reset();
+    limiter.reset(); // also ends its output-gain glide
+    glideLeft = 0;
 }
 
 void StudioOutput::setLimiter(float ceilingDb, float releaseMs) noexcept
 {
     limiter.setThreshold(ceilingDb);
     limiter.setRelease(std::max(0.001f, releaseMs));
+    glideLeft = glideSamples;
 }
 
 void StudioOutput::limit(float* left, float* right, int n) noexcept
@@ -29,11 +34,13 @@ void StudioOutput::limit(float* left, float* right, int n) noexcept
     float* channels[2] = {left, right};
     juce::dsp::AudioBlock<float> block(channels, 2, static_cast<size_t>(n));
     limiter.process(juce::dsp::ProcessContextReplacing<float>(block));
+    glideLeft = std::max(0, glideLeft - n);
 }
 
 void StudioOutput::limitSilence(float* left, float* right, int n) noexcept
 {
-    limit(left, right, n);
+    if (glideLeft > 0)
+        limit(left, right, n);
 }
 
 void StudioOutput::process(float* left, float* right, int n, const StudioLanes& lanes,

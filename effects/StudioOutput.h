@@ -24,7 +24,9 @@ public:
     void process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& limiterOn,
                  const float* dryLeft, const float* dryRight) noexcept;
 
-    // Runs the limiter over a chunk of silence, as the silent path must.
+    // The limiter over a chunk of silence, as the silent path must. Silence after a reset leaves its
+    // envelopes at zero, so only its 1 ms output-gain glide after a settings change can move; once that
+    // has run its course the call changes nothing and is skipped.
     void limitSilence(float* left, float* right, int n) noexcept;
 
 private:
@@ -33,6 +35,8 @@ private:
     juce::dsp::Limiter<float> limiter;
     std::vector<float> preLimiter; // two channels of the largest chunk
     size_t stride = 0;
+    int glideSamples = 1;
+    int glideLeft = 0; // samples the limiter must still run for its output gain to settle
 };
 
 } // namespace rasmet

@@ -206,7 +206,10 @@ TEST(StudioEffects, SectionSwitchesCrossfadeOverTwentyMilliseconds)
             const float expected = offOut.left[i] + (onOut.left[i] - offOut.left[i]) * ramp;
             worst = std::max(worst, std::abs(switched.left[i] - expected));
         }
-        EXPECT_LT(worst, 2e-5f) << effectSectionName(static_cast<int>(section));
+        // The Drive sleeps while silent in the mix and wakes with a cleared oversampler and filters, so
+        // its first milliseconds differ slightly from a shaper that ran all along (under a mix near 0).
+        const float tolerance = section == StudioSection::drive ? 3e-3f : 2e-5f;
+        EXPECT_LT(worst, tolerance) << effectSectionName(static_cast<int>(section));
     }
 }
 

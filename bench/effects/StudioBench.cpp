@@ -1,0 +1,101 @@
+#include "effects/Oversampler.h"
+#include "effects/StudioEffects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace
+{
+using namespace rasmet;
+
+constexpr double benchRate = 48000.0;
+
+float& row(StudioEffectSettings& s, StudioRow r)
+{
+    return s.values[rowIndex(r)];
+}
+
+// Every section on and audible; the phaser and the fuzz are the dearest characters.
+StudioEffectSettings heaviest()
+{
+    StudioEffectSettings s;
+    row(s, StudioRow::driveMix) = 60.0f;
+    row(s, StudioRow::chorus) = 50.0f;
+    row(s, StudioRow::delay) = 40.0f;
+    row(s, StudioRow::reverb) = 40.0f;
+    row(s, StudioRow::compress) = 70.0f;
+    s.driveType = 1; // blends tanh and atan: both curves per sample
+    s.modType = 2;
+    return s;
+}
+
+// CPU seconds per second of 48 kHz stereo audio.
+void reportRealtimeShare(benchmark::State& state, int blockSize)
+{
+    state.SetItemsProcessed(state.iterations() * blockSize);
+    state.counters["rt_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / benchRate,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void runChain(benchmark::State& state, const StudioEffectSettings& settings, bool silent)
+{
+    const int blockSize = static_cast<int>(state.range(0));
+    StudioEffects fx;
+    fx.prepare(benchRate, blockSize, settings);
+
+    juce::AudioBuffer<float> input(2, blockSize);
+    input.clear();
+    if (!silent)
+    {
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> uniform(-0.3f, 0.3f);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                input.setSample(ch, i, uniform(random));
+    }
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf(input, true);
+        fx.applySettings(settings);
+        fx.process(buffer, 0, blockSize);
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+    }
+    reportRealtimeShare(state, blockSize);
+}
+
+void BM_StudioEverySectionOn(benchmark::State& state)
+{
+    runChain(state, heaviest(), false);
+}
+
+// The parameters' defaults: tone, a little compression and reverb; drive, mod and delay at 0 % mix.
+void BM_StudioDefaultSound(benchmark::State& state)
+{
+    runChain(state, StudioEffectSettings{}, false);
+}
+
+// Digital silence after a reset: the shortcut only moves write indices, phases and ramps.
+void BM_StudioSilentPath(benchmark::State& state)
+{
+    runChain(state, heaviest(), true);
+}
+
+// Not a timing: reports the oversampler's latency in host samples at three rates.
+void BM_OversamplerLatency(benchmark::State& state)
+{
+    const double rate = static_cast<double>(state.range(0));
+    StudioEffects fx;
+    for (auto _ : state)
+        fx.prepare(rate, 512, StudioEffectSettings{});
+    state.counters["latency_samples"] = fx.latencySamples();
+    state.counters["latency_ms"] = 1000.0 * fx.latencySamples() / rate;
+}
+} // namespace
+
+BENCHMARK(BM_StudioEverySectionOn)->Arg(64)->Arg(512);
+BENCHMARK(BM_StudioDefaultSound)->Arg(64)->Arg(512);
+BENCHMARK(BM_StudioSilentPath)->Arg(64)->Arg(512);
+BENCHMARK(BM_OversamplerLatency)->Arg(44100)->Arg(48000)->Arg(96000)->Iterations(3);

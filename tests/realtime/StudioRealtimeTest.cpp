@@ -1,0 +1,51 @@
+#include "effects/StudioEffects.h"
+#include "realtime/RealtimeCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace rasmet;
+using rasmet::test::ScopedRealtimeCheck;
+
+// Settings changes of every kind, resets mid-stream, silence after a reset and host blocks longer than
+// the prepared size: none of it may allocate, lock or block.
+TEST(StudioRealtime, SettingsProcessAndResetStayRealtimeSafe)
+{
+    StudioEffects fx;
+    StudioEffectSettings s;
+    fx.prepare(48000.0, 256, s);
+
+    juce::AudioBuffer<float> buffer(2, 1024);
+    for (int block = 0; block < 24; ++block)
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const float x =
+                block % 6 == 5 ? 0.0f : 0.5f * std::sin(0.01f * static_cast<float>(i + block * 1024));
+            buffer.setSample(0, i, x);
+            buffer.setSample(1, i, -x);
+        }
+        s.values[rowIndex(StudioRow::driveMix)] = static_cast<float>(block % 3) * 40.0f;
+        s.values[rowIndex(StudioRow::room)] = static_cast<float>(block * 4);
+        s.values[rowIndex(StudioRow::compThreshold)] = -static_cast<float>(block);
+        s.values[rowIndex(StudioRow::ceiling)] = -static_cast<float>(block % 5);
+        s.switches[static_cast<size_t>(block % 7)] = block % 2 == 0;
+        s.driveType = block % 3;
+        s.modType = (block + 1) % 3;
+        s.reverbType = (block + 2) % 3;
+        s.delaySync = block % 7;
+        s.tempo = 60.0 + block * 5.0;
+        {
+            ScopedRealtimeCheck realtime;
+            fx.applySettings(s);
+            fx.process(buffer, 0, 300);
+            if (block % 4 == 3)
+                fx.reset();
+            fx.process(buffer, 300, -1);
+            if (block % 6 == 4)
+                fx.reset(); // the next block is silent: the shortcut runs
+        }
+    }
+    EXPECT_TRUE(std::isfinite(buffer.getSample(0, 100)));
+}
