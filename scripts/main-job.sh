@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the instrument (Release), installs the VST3 and LV2 bundles for the current user and
-# checks that a host can load them.
+# Builds the instrument (Release), installs the VST3 and LV2 bundles for the current user, checks
+# that a host can load them, generates the demo sample library (once), points the plug-in at it and
+# renders a short demo; with a display, starts the Standalone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,4 +35,11 @@ echo "==> Loading the installed VST3 as a host does"
 echo "==> Asking the LV2 host library for the installed bundle"
 uri=$(LV2_PATH="$lv2_dir" lv2ls | grep -m1 halvern-corvel)
 LV2_PATH="$lv2_dir" lv2info "$uri" | sed -n '1,6p'
+
+bash scripts/demo-render.sh "$build"
+
+if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+    echo "==> Starting the Standalone"
+    nohup "$artefacts/Standalone/Halvern Corvel" >/dev/null 2>&1 &
+fi
 echo "==> Done"
