@@ -1,6 +1,6 @@
 #include "effects/StudioDelay.h"
 
-#include "effects/FastTanh.h"
+#include "effects/FastMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "effects/StudioDrive.h"
 
-#include "effects/FastTanh.h"
+#include "effects/FastMath.h"
 #include "effects/OnePole.h"
 #include "effects/Oversampler.h"
 
@@ -15,8 +15,10 @@ float driveShaper(float x, float k) noexcept
     constexpr float twoOverPi = 0.63661977236758134f;
     if (k <= 0.0f)
         return fastTanh(x);
-    const float soft = twoOverPi * std::atan(1.8f * x);
-    if (k <= 1.0f)
+    const float soft = twoOverPi * fastAtan(1.8f * x);
+    if (k == 1.0f)
+        return soft;
+    if (k < 1.0f)
     {
         const float t = fastTanh(x);
         return t + (soft - t) * k;
@@ -33,7 +35,7 @@ int StudioDrive::prepare(double sampleRate, int largestChunk, int type)
     upperCoefficient = onePoleCoefficient(4200.0, oversampledRate);
     lowerCoefficient = onePoleCoefficient(90.0, oversampledRate);
     character.setRampSteps(static_cast<int>(std::floor(oversampledRate * 0.05)));
-    character.setCurrentAndTarget(static_cast<float>(type));
+    character.setCurrentAndTarget(static_cast<float>(std::clamp(type, 0, 2)));
     const int latency = prepareOversampler(*oversampler, largestChunk);
     reset();
     return latency;
@@ -68,7 +70,7 @@ void StudioDrive::passDry(float* left, float* right, int n, RampSmoother& driveO
 
 void StudioDrive::setCharacter(int type) noexcept
 {
-    character.setTarget(static_cast<float>(type));
+    character.setTarget(static_cast<float>(std::clamp(type, 0, 2)));
 }
 
 void StudioDrive::skip(int hostSamples) noexcept

@@ -1,6 +1,6 @@
 #include "effects/StudioMod.h"
 
-#include "effects/FastTanh.h"
+#include "effects/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ void StudioMod::prepare(double sampleRate, int type)
     for (auto& c : channels)
         c.line.setMaximumDelay(lineSeconds, sampleRate);
     character.setRampLength(characterSeconds, sampleRate);
-    character.setCurrentAndTarget(static_cast<float>(type));
+    character.setCurrentAndTarget(static_cast<float>(std::clamp(type, 0, 2)));
     reset();
 }
 
@@ -36,7 +36,7 @@ void StudioMod::reset() noexcept
 
 void StudioMod::setCharacter(int type) noexcept
 {
-    character.setTarget(static_cast<float>(type));
+    character.setTarget(static_cast<float>(std::clamp(type, 0, 2)));
 }
 
 float StudioMod::processChannel(Channel& c, float x, float lfo, float depth, float centre, float f,

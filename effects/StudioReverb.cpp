@@ -41,7 +41,7 @@ void StudioReverb::prepare(double sampleRate, int type)
         gains[k].setRampLength(networkRampSeconds, sampleRate);
     }
     character.setRampLength(characterSeconds, sampleRate);
-    character.setCurrentAndTarget(static_cast<float>(type));
+    character.setCurrentAndTarget(static_cast<float>(std::clamp(type, 0, 2)));
     reset();
 }
 

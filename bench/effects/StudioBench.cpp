@@ -1,4 +1,5 @@
-#include "effects/Oversampler.h"
+#include "effects/DistortionPedal.h"
+#include "effects/GuitarAmp.h"
 #include "effects/StudioEffects.h"
 
 #include <benchmark/benchmark.h>
@@ -39,12 +40,8 @@ void reportRealtimeShare(benchmark::State& state, int blockSize)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void runChain(benchmark::State& state, const StudioEffectSettings& settings, bool silent)
+juce::AudioBuffer<float> benchInput(int blockSize, bool silent)
 {
-    const int blockSize = static_cast<int>(state.range(0));
-    StudioEffects fx;
-    fx.prepare(benchRate, blockSize, settings);
-
     juce::AudioBuffer<float> input(2, blockSize);
     input.clear();
     if (!silent)
@@ -55,6 +52,16 @@ void runChain(benchmark::State& state, const StudioEffectSettings& settings, boo
             for (int i = 0; i < blockSize; ++i)
                 input.setSample(ch, i, uniform(random));
     }
+    return input;
+}
+
+void runChain(benchmark::State& state, const StudioEffectSettings& settings, bool silent)
+{
+    const int blockSize = static_cast<int>(state.range(0));
+    StudioEffects fx;
+    fx.prepare(benchRate, blockSize, settings);
+
+    const auto input = benchInput(blockSize, silent);
     juce::AudioBuffer<float> buffer(2, blockSize);
     for (auto _ : state)
     {
@@ -64,6 +71,52 @@ void runChain(benchmark::State& state, const StudioEffectSettings& settings, boo
         benchmark::DoNotOptimize(buffer.getReadPointer(0));
     }
     reportRealtimeShare(state, blockSize);
+}
+
+// Pedal, amplifier and studio chain in the processor's order, each block with its settings.
+void runWholeChain(benchmark::State& state, const PedalSettings& pedalSettings,
+                   const AmpSettings& ampSettings, const StudioEffectSettings& studioSettings)
+{
+    const int blockSize = static_cast<int>(state.range(0));
+    DistortionPedal pedal;
+    GuitarAmp amp;
+    StudioEffects studio;
+    pedal.prepare(benchRate, blockSize, pedalSettings);
+    amp.prepare(benchRate, blockSize, ampSettings);
+    studio.prepare(benchRate, blockSize, studioSettings);
+
+    const auto input = benchInput(blockSize, false);
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf(input, true);
+        studio.applySettings(studioSettings);
+        amp.applySettings(ampSettings);
+        pedal.applySettings(pedalSettings);
+        pedal.process(buffer, 0, blockSize);
+        amp.process(buffer, 0, blockSize);
+        studio.process(buffer, 0, blockSize);
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+    }
+    reportRealtimeShare(state, blockSize);
+    state.counters["latency_samples"] =
+        pedal.latencySamples() + amp.latencySamples() + studio.latencySamples();
+}
+
+// Every studio section on, the pedal on and the amplifier on "Lead".
+void BM_WholeChainEverythingOn(benchmark::State& state)
+{
+    PedalSettings pedal;
+    pedal.enabled = true;
+    AmpSettings amp;
+    amp.type = 3;
+    runWholeChain(state, pedal, amp, heaviest());
+}
+
+// The parameters' defaults: pedal off, amplifier "Clean", the default studio settings.
+void BM_WholeChainDefaultSound(benchmark::State& state)
+{
+    runWholeChain(state, PedalSettings{}, AmpSettings{}, StudioEffectSettings{});
 }
 
 void BM_StudioEverySectionOn(benchmark::State& state)
@@ -95,6 +148,8 @@ void BM_OversamplerLatency(benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK(BM_WholeChainEverythingOn)->Arg(64)->Arg(512);
+BENCHMARK(BM_WholeChainDefaultSound)->Arg(64)->Arg(512);
 BENCHMARK(BM_StudioEverySectionOn)->Arg(64)->Arg(512);
 BENCHMARK(BM_StudioDefaultSound)->Arg(64)->Arg(512);
 BENCHMARK(BM_StudioSilentPath)->Arg(64)->Arg(512);

@@ -1,10 +1,10 @@
-#include "effects/FastTanh.h"
+#include "effects/FastMath.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-TEST(FastTanh, StaysWithinFloatRoundingOfTheLibraryCurve)
+TEST(FastMath, TanhStaysWithinFloatRoundingOfTheLibraryCurve)
 {
     float worstAbsolute = 0.0f;
     float worstRelative = 0.0f;
@@ -21,4 +21,15 @@ TEST(FastTanh, StaysWithinFloatRoundingOfTheLibraryCurve)
     EXPECT_EQ(rasmet::fastTanh(0.0f), 0.0f);
     EXPECT_EQ(rasmet::fastTanh(-1e-20f), -1e-20f);
     EXPECT_EQ(rasmet::fastTanh(50.0f), 1.0f);
+}
+
+TEST(FastMath, AtanStaysWithinFloatRoundingOfTheLibraryCurve)
+{
+    float worst = 0.0f;
+    for (float x = -60.0f; x <= 60.0f; x += 0.00311f)
+        worst = std::max(worst, std::abs(rasmet::fastAtan(x) - std::atan(x)));
+    EXPECT_LT(worst, 3e-7f);
+    EXPECT_EQ(rasmet::fastAtan(0.0f), 0.0f);
+    EXPECT_NEAR(rasmet::fastAtan(1e30f), std::atan(1e30f), 2e-7f);
+    EXPECT_NEAR(rasmet::fastAtan(-1.0f), -0.78539816f, 1e-7f);
 }
