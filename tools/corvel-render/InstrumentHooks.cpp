@@ -35,27 +35,46 @@ juce::String loadPreset(CorvelProcessor& processor, const juce::File& file)
                : "Cannot load the preset " + file.getFullPathName() + ": " + result.getErrorMessage();
 }
 
-juce::File librarySamplesFolder(const SampleLibrary&)
+juce::File librarySamplesFolder(const SampleLibrary& library)
 {
-    return {};
+    return library.getSamplesFolder();
 }
 
 juce::String libraryStatus(const SampleLibrary& library)
 {
-    return library.getStatusText();
+    return library.getStatus();
+}
+
+bool hasCoreModels(const juce::File& root)
+{
+    return SampleLibrary::hasCoreModels(root);
 }
 
 SlotSummary librarySlot(const SampleLibrary& library, int slot)
 {
     SlotSummary summary;
-    summary.loaded = library.getSampleSet(slot) != nullptr;
+    if (const auto* set = library.getSampleSet(slot))
+    {
+        summary.loaded = true;
+        summary.recordings = set->recordingCount;
+        summary.bytes = set->totalBytes;
+    }
     return summary;
 }
 
-void waitForLibrary(SampleLibrary& library, int)
+void waitForLibrary(SampleLibrary& library, int timeoutMs)
 {
     for (int slot = 0; slot < SampleLibrary::slotCount; ++slot)
         library.waitForSampleSet(slot);
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (library.isLoading() && juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::Thread::sleep(1);
+}
+
+void rememberSamplesFolder(SampleLibrary& library, const juce::File& root)
+{
+    // With every installed model loaded, locating the same root again only writes samples.path.
+    library.locate(root, true);
 }
 
 } // namespace rasmet::render

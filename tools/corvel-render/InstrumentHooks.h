@@ -37,8 +37,12 @@ struct SlotSummary
 };
 
 juce::File librarySamplesFolder(const SampleLibrary& library);
+bool hasCoreModels(const juce::File& root);
 juce::String libraryStatus(const SampleLibrary& library);
 SlotSummary librarySlot(const SampleLibrary& library, int slot);
+
+// Writes the root into samples.path as the locate dialog does; call once loading has ended.
+void rememberSamplesFolder(SampleLibrary& library, const juce::File& root);
 
 // Returns when the loader has finished with every installed model (or gave up), at most `timeoutMs` later.
 void waitForLibrary(SampleLibrary& library, int timeoutMs);

@@ -1,6 +1,5 @@
 #include "corvel-render/RenderCommand.h"
 
-#include "core/AppDataPaths.h"
 #include "core/CorvelProcessor.h"
 #include "corvel-render/ChartScript.h"
 #include "corvel-render/ConsolePlatform.h"
@@ -34,12 +33,6 @@ int fail(const juce::String& message, int code = exitFailure)
     return code;
 }
 
-bool hasCoreModels(const juce::File& root)
-{
-    return root != juce::File() && root.getChildFile("shinyguitar/Samples/corvel").isDirectory() &&
-           root.getChildFile("emilyguitar/notes").isDirectory();
-}
-
 // A model folder given in place of the root means its parent, as the locate dialog reads it.
 juce::File normaliseRoot(const juce::File& folder)
 {
@@ -60,13 +53,6 @@ juce::String chooseSampleRoot(const RenderOptions& options)
                " lacks the core models (shinyguitar/Samples/corvel and emilyguitar/notes).";
     // The library looks here first, before samples.path; setting it keeps that file untouched.
     setEnvironmentVariable(sampleEnvironmentVariable, root.getFullPathName().toRawUTF8());
-    if (options.rememberSamples)
-    {
-        const auto pathFile = corvelDataFolder().getChildFile("samples.path");
-        if (!pathFile.getParentDirectory().createDirectory() ||
-            !pathFile.replaceWithText(root.getFullPathName(), false, false, "\r\n"))
-            return "Cannot write " + pathFile.getFullPathName() + ".";
-    }
     return {};
 }
 
@@ -175,9 +161,12 @@ int render(const RenderOptions& options)
     script = chainPasses(script, static_cast<int>(sounds.size()));
     prepareForOfflineRender(processor, options.sampleRate, options.blockSize);
 
+    if (options.info || options.rememberSamples)
+        waitForLibrary(processor.sampleLibrary(), libraryWaitMs);
+    if (options.rememberSamples)
+        rememberSamplesFolder(processor.sampleLibrary(), normaliseRoot(options.samplesRoot));
     if (options.info)
     {
-        waitForLibrary(processor.sampleLibrary(), libraryWaitMs);
         std::fputs(infoReport(processor).toRawUTF8(), stdout);
         return 0;
     }
