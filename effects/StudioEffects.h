@@ -47,7 +47,7 @@ private:
 
     StudioEffectSettings current;
     double sampleRate = 48000.0;
-    int largestChunk = 1;
+    int largestChunk = 0; // 0 until prepared: process then leaves the buffer alone
     int latency = 0;
     bool initialised = false;
     bool fresh = true;

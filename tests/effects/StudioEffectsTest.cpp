@@ -213,6 +213,49 @@ TEST(StudioEffects, SectionSwitchesCrossfadeOverTwentyMilliseconds)
     }
 }
 
+// A section at 0 % mix keeps running (delay lines written, compressor envelope following), so raising
+// its mix joins a section that ran at 100 % all along once the 40 ms glide is over. The Drive sleeps at
+// 0 % and wakes cleared; it must have caught up by then too.
+TEST(StudioEffects, RaisingAMixFromZeroJoinsTheRunningSection)
+{
+    struct Case
+    {
+        StudioSection section;
+        StudioRow mix;
+    };
+    const Case cases[] = {
+        {StudioSection::tone, StudioRow::toneMix},   {StudioSection::comp, StudioRow::compress},
+        {StudioSection::drive, StudioRow::driveMix}, {StudioSection::mod, StudioRow::chorus},
+        {StudioSection::delay, StudioRow::delay},    {StudioSection::reverb, StudioRow::reverb}};
+    const auto in = noise(12000, 0.4f);
+    constexpr size_t raiseAt = 4096;
+    for (const auto& c : cases)
+    {
+        auto full = onlySection(c.section);
+        value(full, StudioRow::delayTime) = 200.0f; // echoes of the input before the raise come after it
+        value(full, StudioRow::feedback) = 60.0f;
+        auto silent = full;
+        value(silent, c.mix) = 0.0f;
+
+        const auto reference = runFresh(full, in);
+        StudioEffects fx;
+        fx.prepare(48000.0, 512, silent);
+        Stereo head(raiseAt), tail(in.size() - raiseAt);
+        std::copy(in.left.begin(), in.left.begin() + raiseAt, head.left.begin());
+        std::copy(in.right.begin(), in.right.begin() + raiseAt, head.right.begin());
+        std::copy(in.left.begin() + raiseAt, in.left.end(), tail.left.begin());
+        std::copy(in.right.begin() + raiseAt, in.right.end(), tail.right.begin());
+        run(fx, head, 512);
+        fx.applySettings(full);
+        const auto raised = run(fx, tail, 512);
+
+        float worst = 0.0f;
+        for (size_t i = 1920 + 64; i < tail.size(); ++i)
+            worst = std::max(worst, std::abs(raised.left[i] - reference.left[raiseAt + i]));
+        EXPECT_LT(worst, 1e-5f) << effectSectionName(static_cast<int>(c.section));
+    }
+}
+
 // A row change glides over 40 ms: here the output gain, in dB, read back from a steady input.
 TEST(StudioEffects, RowChangesGlideOverFortyMilliseconds)
 {
@@ -248,6 +291,28 @@ TEST(StudioEffects, SettingsChangeDetectionIgnoresTheTempoInFreeTime)
     s.tempo = 90.0;
     fx.applySettings(s);
     EXPECT_EQ(fx.settings().tempo, 90.0);
+}
+
+TEST(StudioEffects, LeavesUnpreparedMonoAndEmptyCallsUntouched)
+{
+    juce::AudioBuffer<float> stereo(2, 64), mono(1, 64);
+    stereo.clear();
+    mono.clear();
+    stereo.setSample(0, 3, 0.5f);
+    mono.setSample(0, 3, 0.5f);
+
+    StudioEffects unprepared;
+    unprepared.process(stereo, 0, -1);
+    EXPECT_EQ(stereo.getSample(0, 3), 0.5f);
+
+    StudioEffects fx;
+    fx.prepare(48000.0, 64, StudioEffectSettings{});
+    fx.process(mono, 0, -1);
+    EXPECT_EQ(mono.getSample(0, 3), 0.5f);
+    fx.process(stereo, 10, 0);
+    fx.process(stereo, 64, 5);
+    EXPECT_EQ(stereo.getSample(0, 3), 0.5f);
+    EXPECT_TRUE(fx.isFresh());
 }
 
 TEST(StudioEffects, ExtremeSettingsStayFiniteAndBelowFullScale)
