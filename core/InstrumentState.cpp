@@ -2,6 +2,8 @@
 
 #include "core/StateDocumentText.h"
 
+#include <set>
+
 namespace rasmet
 {
 namespace
@@ -75,6 +77,21 @@ void migrateFromSchema7(juce::ValueTree& tree, const ParameterDefaults& defaults
     addParametersOfSchema(tree, 8, defaults);
 }
 
+// Which of two children with one id the framework would take is not defined; the first one wins,
+// and the rest would only come back on the next save.
+void dropRepeatedParameters(juce::ValueTree& tree)
+{
+    std::set<juce::String> seen;
+    for (int i = 0; i < tree.getNumChildren();)
+    {
+        const auto child = tree.getChild(i);
+        if (child.hasType(stateIds::param) && !seen.insert(child[stateIds::id].toString()).second)
+            tree.removeChild(i, nullptr);
+        else
+            ++i;
+    }
+}
+
 using Migration = void (*)(juce::ValueTree&, const ParameterDefaults&);
 constexpr std::array<Migration, currentStateSchema - 1> migrations{
     migrateFromSchema1, migrateFromSchema2, migrateFromSchema3, migrateFromSchema4,
@@ -116,6 +133,7 @@ int storedSchema(const juce::ValueTree& tree)
 StateDocumentFlags upgradeStateDocument(juce::ValueTree& tree, const ParameterDefaults& defaults)
 {
     const int schema = storedSchema(tree);
+    dropRepeatedParameters(tree);
     for (int version = juce::jmax(1, schema); version < currentStateSchema; ++version)
         migrations[static_cast<size_t>(version - 1)](tree, defaults);
 

@@ -1,6 +1,7 @@
 #include "core/StateDocumentText.h"
 
 #include <cstring>
+#include <set>
 #include <string_view>
 
 namespace rasmet
@@ -26,6 +27,19 @@ bool inLegalSequenceRange(juce::uint32 sequence, int length) noexcept
     default:
         return sequence >= 0xF0908080u && sequence <= 0xF48FBFBFu;
     }
+}
+// Unique attribute names are a well-formedness rule the framework's parser does not enforce; with
+// a repeated one, readers and the next save would disagree about the value.
+bool hasUniqueAttributeNames(const juce::XmlElement& element)
+{
+    std::set<juce::String> names;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (!names.insert(element.getAttributeName(i)).second)
+            return false;
+    for (const auto* child : element.getChildIterator())
+        if (!hasUniqueAttributeNames(*child))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -97,7 +111,7 @@ std::unique_ptr<juce::XmlElement> parseXmlStrictly(ByteSpan utf8)
         return nullptr;
     juce::XmlDocument document(text);
     auto xml = document.getDocumentElement();
-    if (document.getLastParseError().isNotEmpty())
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || !hasUniqueAttributeNames(*xml))
         return nullptr;
     return xml;
 }

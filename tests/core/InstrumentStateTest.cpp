@@ -134,6 +134,8 @@ TEST(InstrumentState, UnreadableOrForeignDataChangesNothing)
              "<?xml version=\"1.0\"?><!DOCTYPE HalvernCorvelState [<!ENTITY g \"20\">]>"
              "<HalvernCorvelState schema=\"8\"><PARAM id=\"ampGain\" value=\"&g;\"/></HalvernCorvelState>")},
         {"empty", juce::MemoryBlock()},
+        {"repeated attribute", stateCapture("<HalvernCorvelState schema=\"8\"><PARAM id=\"ampGain\" "
+                                            "value=\"2\" value=\"3\"/></HalvernCorvelState>")},
     };
 
     for (const auto& [what, block] : blocks)

@@ -127,7 +127,12 @@ TEST_F(PresetStore, APresetSavedInOneInstanceLoadsInAnother)
 TEST_F(PresetStore, ModifiedFollowsTheValuesAgainstThePresetAsLoaded)
 {
     processor.setParameterFromEditor("ampGain", 20.0f);
+    // Skewed wide ranges lose a little in the host's normalised form; that is no edit.
+    processor.setParameterFromEditor("delayHigh", 17333.3f);
+    processor.setParameterFromEditor("reverbHigh", 19876.5f);
+    processor.setParameterFromEditor("compRelease", 987.6f);
     ASSERT_TRUE(save("Edit me").wasOk());
+    EXPECT_FALSE(presets.getCurrentPreset().modified);
     ASSERT_TRUE(presets.loadPreset(folder.getChildFile("Edit me.hcorvel")).wasOk());
     EXPECT_FALSE(presets.getCurrentPreset().modified);
 
@@ -279,6 +284,7 @@ TEST_F(PresetStore, ReadingChecksSizeEnvelopeEncodingAndEveryValue)
         {"unclosed element", "<HalvernCorvelStatePreset format=\"1\"><HalvernCorvelState>",
          "Invalid preset file."},
         {"not XML at all", "just some words", "Invalid preset file."},
+        {"repeated attribute", envelope("format=\"1\" name=\"Tone\" name=\"Other\""), "Invalid preset file."},
         {"foreign root", "<OtherSynth format=\"1\"/>", "Unsupported preset for Halvern Corvel."},
         {"format 2", envelope("format=\"2\" name=\"Tone\""), "Unsupported preset for Halvern Corvel."},
         {"format 1.0", envelope("format=\"1.0\" name=\"Tone\""), "Unsupported preset for Halvern Corvel."},
