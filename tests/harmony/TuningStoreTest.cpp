@@ -13,7 +13,7 @@ using Notes = std::array<int, 6>;
 struct TuningFolder
 {
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("corvel-tunings", "", false);
+                            .getChildFile("corvel-tunings-" + juce::Uuid().toDashedString());
     juce::File file =
         folder.getChildFile("Halvern Audio").getChildFile("Halvern Corvel").getChildFile("tunings.json");
 

@@ -6,13 +6,14 @@ namespace rasmet::test
 {
 
 // A fresh folder under the system's temporary folder, deleted with everything in it at the end.
-// Tests that write files use one, never the user's own folders.
+// Named by a random identifier: tests run in parallel processes, which "a name not yet taken" cannot
+// separate. Tests that write files use one, never the user's own folders.
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
         : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("corvel-test-", "", false))
+                     .getChildFile("corvel-test-" + juce::Uuid().toDashedString()))
     {
         folder.createDirectory();
     }

@@ -5,7 +5,7 @@ namespace rasmet::test
 
 ScopedFolder::ScopedFolder()
     : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                 .getNonexistentChildFile("corvel-render-test", ""))
+                 .getChildFile("corvel-render-test-" + juce::Uuid().toDashedString()))
 {
     folder.createDirectory();
 }
