@@ -44,7 +44,12 @@ std::unique_ptr<SampleSet> makeBankSet(std::array<int, 3> thresholds)
 
 ExternalBankResult buildExternalBank(const juce::File& bankFolder, const StopCheck& shouldStop)
 {
-    const auto map = parseMapFile(bankFolder.getChildFile("map.json"));
+    return buildExternalBank(bankFolder, parseMapFile(bankFolder.getChildFile("map.json")), shouldStop);
+}
+
+ExternalBankResult buildExternalBank(const juce::File& bankFolder, const juce::var& map,
+                                     const StopCheck& shouldStop)
+{
     if (!metadataMatches(map))
         return failed("Invalid external T-style bank metadata.");
     const auto regions = map.getProperty("regions", {});

@@ -17,4 +17,8 @@ struct ExternalBankResult
 
 ExternalBankResult buildExternalBank(const juce::File& bankFolder, const StopCheck& shouldStop = {});
 
+// The same with the map already parsed (a void var for a missing or unreadable map).
+ExternalBankResult buildExternalBank(const juce::File& bankFolder, const juce::var& map,
+                                     const StopCheck& shouldStop = {});
+
 } // namespace rasmet

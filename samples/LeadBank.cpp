@@ -72,7 +72,12 @@ bool fillNearest(NoteTable& table, int maxDistance)
 
 std::unique_ptr<SampleSet> buildLeadBank(const juce::File& bankFolder, const StopCheck& shouldStop)
 {
-    const auto map = parseMapFile(bankFolder.getChildFile("map.json"));
+    return buildLeadBank(bankFolder, parseMapFile(bankFolder.getChildFile("map.json")), shouldStop);
+}
+
+std::unique_ptr<SampleSet> buildLeadBank(const juce::File& bankFolder, const juce::var& map,
+                                         const StopCheck& shouldStop)
+{
     juce::String format;
     const auto regions = map.getProperty("regions", {});
     if (!readString(map, "format", format) || format != "sg-lead-1" || !regions.isArray() ||

@@ -9,6 +9,10 @@ namespace rasmet
 // table and one note table per articulation. Null on any failure. Runs on the loader thread.
 std::unique_ptr<SampleSet> buildLeadBank(const juce::File& bankFolder, const StopCheck& shouldStop = {});
 
+// The same with the map already parsed (a void var for a missing or unreadable map).
+std::unique_ptr<SampleSet> buildLeadBank(const juce::File& bankFolder, const juce::var& map,
+                                         const StopCheck& shouldStop = {});
+
 // Fills every note from the nearest note that held a recording before the call, at most
 // maxDistance semitones away, the lower of two equally near ones; true when the table held any.
 bool fillNearest(NoteTable& table, int maxDistance);
