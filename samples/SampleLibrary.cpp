@@ -19,6 +19,17 @@ juce::File resolve(const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile(path);
 }
 
+// The framework's background priority, except on Linux, where it means SCHED_IDLE: there the
+// loader would get no time at all while any other thread keeps the cores busy.
+juce::Thread::Priority loaderPriority()
+{
+#if JUCE_LINUX || JUCE_BSD
+    return juce::Thread::Priority::low;
+#else
+    return juce::Thread::Priority::background;
+#endif
+}
+
 juce::String readPathFile(const juce::File& file)
 {
     if (!file.existsAsFile() || file.getSize() > SampleLibrary::maxPathFileBytes)
@@ -208,7 +219,7 @@ void SampleLibrary::locate(const juce::File& picked, bool remember)
     }
     loading = true;
     setStatus("Loading corvel guitars...");
-    if (!startThread(juce::Thread::Priority::background))
+    if (!startThread(loaderPriority()))
     {
         loading = false;
         setStatus("Could not start loading the guitars.");
