@@ -8,7 +8,6 @@
 #include "core/ParameterLayout.h"
 #include "core/SharedSampleLibrary.h"
 #include "core/TailLength.h"
-#include "presets/EffectPresets.h"
 #include "presets/FactorySounds.h"
 #include "samples/SampleLibrary.h"
 
@@ -41,8 +40,8 @@ CorvelProcessor::CorvelProcessor(juce::File presetFolder)
     : juce::AudioProcessor(BusesProperties().withOutput("Stereo", juce::AudioChannelSet::stereo(), true)),
       tunings(corvelDataFolder().getChildFile("tunings.json")), samples(acquireSharedSampleLibrary()),
       engine(chords), parameters(*this, nullptr, stateIds::root, createParameterLayout(chords)),
-      values(parameters), presets(parameters, ".hcorvel", factorySoundNames(), olderSchemaParameterCounts(),
-                                  std::move(presetFolder)),
+      values(parameters), presets(parameters, ".hcorvel", rasmet::factorySoundNames(),
+                                  olderSchemaParameterCounts(), std::move(presetFolder)),
       effectSources(EffectValueSources::from(values))
 {
 }
@@ -319,6 +318,21 @@ void CorvelProcessor::selectGuitarFamily(int family)
         setParameterFromEditor("sStyle", 0.0f);
         setParameterFromEditor("tStyle", 0.0f);
     }
+}
+
+juce::StringArray CorvelProcessor::factorySoundNames()
+{
+    return rasmet::factorySoundNames();
+}
+
+const std::vector<EffectPreset>& CorvelProcessor::effectPresets(int section)
+{
+    return rasmet::effectPresets(section);
+}
+
+const std::array<PedalPreset, pedalPresetsPerModel>& CorvelProcessor::pedalPresets(int model)
+{
+    return rasmet::pedalPresets(model);
 }
 
 void CorvelProcessor::applyFactorySound(int sound)

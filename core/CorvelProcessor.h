@@ -11,6 +11,7 @@
 #include "harmony/ChordLibrary.h"
 #include "harmony/StringTuning.h"
 #include "harmony/TuningStore.h"
+#include "presets/EffectPresets.h"
 #include "presets/GuitarPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -74,6 +75,9 @@ public:
 
     // Built-in sounds and presets, written as parameters with change gestures. Numbers outside
     // their tables do nothing.
+    static juce::StringArray factorySoundNames();
+    static const std::vector<EffectPreset>& effectPresets(int section);
+    static const std::array<PedalPreset, pedalPresetsPerModel>& pedalPresets(int model);
     void applyFactorySound(int sound);
     void applyEffectPreset(int section, int preset);
     void applyPedalPreset(int model, int preset);

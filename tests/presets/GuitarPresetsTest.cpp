@@ -439,3 +439,49 @@ TEST_F(PresetStore, ListingSortsByNameAndCountsUnreadableFiles)
     folder.create();
     EXPECT_EQ(presets.listPresets(list).getErrorMessage(), "The preset folder cannot be opened.");
 }
+
+TEST_F(PresetStore, AHostStateBaselineCountsOnlyAtTheLengthOfItsSchema)
+{
+    // ampGain is 20 in the document; a baseline that is used remembers 25 for it, so the preset
+    // shows as modified. A baseline of the wrong length is ignored and the document's values count.
+    struct Case
+    {
+        int schema;
+        int tokens;
+        const char* userPresetFile;
+        bool modified;
+        const char* fileName;
+    };
+    const Case cases[]{
+        {8, 112, "Mine.hcorvel", true, "Mine.hcorvel"},
+        {7, 110, "Mine.HCORVEL", true, "Mine.HCORVEL"},
+        {7, 112, "Mine.txt", true, ""},
+        {8, 110, "con.hcorvel", false, ""},
+        {1, 96, "Mine.hcorvel", true, "Mine.hcorvel"},
+        {8, 5, "Mine.hcorvel", false, "Mine.hcorvel"},
+    };
+    processor.setParameterFromEditor("ampGain", 20.0f);
+    for (const auto& c : cases)
+    {
+        auto state = presets.currentStateForSaving();
+        state.setProperty("schema", c.schema, nullptr);
+        state.setProperty("userPresetName", "Mine", nullptr);
+        state.setProperty("userPresetFile", c.userPresetFile, nullptr);
+        juce::StringArray tokens;
+        for (int i = 0; i < c.tokens; ++i)
+            tokens.add(
+                i == 3 ? "25.000000000"
+                       : juce::String(
+                             processor.getParameterValue(parameterIds[static_cast<size_t>(i)].data()), 9));
+        state.setProperty("userPresetBaseline", tokens.joinIntoString(","), nullptr);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary(*state.createXml(), block);
+
+        CorvelProcessor reopened{folder};
+        reopened.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        const auto current = reopened.userPresets().getCurrentPreset();
+        EXPECT_EQ(current.name, "Mine") << c.schema << "/" << c.tokens;
+        EXPECT_EQ(current.fileName, c.fileName) << c.userPresetFile;
+        EXPECT_EQ(current.modified, c.modified) << c.schema << "/" << c.tokens;
+    }
+}
