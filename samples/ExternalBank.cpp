@@ -59,17 +59,24 @@ ExternalBankResult buildExternalBank(const juce::File& bankFolder, const juce::v
     auto sustain = makeBankSet({70, 95, 127});
     auto mute = makeBankSet({127, 127, 127});
 
-    std::map<juce::String, Recording*> index;
+    std::vector<juce::File> files;
     for (const auto& entry : juce::RangedDirectoryIterator(bankFolder.getChildFile("notes"), false, "*.wav",
                                                            juce::File::findFiles))
+        files.push_back(entry.getFile());
+    // A wrong count fails anyway: every file is still checked, but none is kept.
+    const bool keep = int(files.size()) == bankRecordings;
+
+    std::map<juce::String, Recording*> index;
+    for (const auto& file : files)
     {
         if (shouldStop && shouldStop())
             return {};
-        const auto file = entry.getFile();
         auto recording = std::make_unique<Recording>();
         if (!recording->loadFromFile(file) || recording->sampleRate != 44100 ||
             recording->channelCount != 1 || recording->bytesPerSample != 2)
             return failed("Invalid T-style PCM16 source recording.");
+        if (!keep)
+            continue;
         recording->gain = 0.5f;
         recording->fadeFrames = 441;
         index[relativeRecordingPath(file, bankFolder)] = recording.get();

@@ -201,17 +201,25 @@ SetBuildResult buildManifestSet(const BuiltInGuitar& row, const juce::File& reco
     set->layerThresholds = row.layerThresholds;
     set->gain = row.setGain;
 
-    PathIndex index;
+    std::vector<juce::File> files;
     for (const auto& entry : juce::RangedDirectoryIterator(
-             recordingsFolder, true, "*.wav", juce::File::findFiles, juce::File::FollowSymlinks::yes))
+             recordingsFolder, true, "*.wav", juce::File::findFiles, juce::File::FollowSymlinks::noCycles))
+        files.push_back(entry.getFile());
+    // With the wrong number of files the set fails anyway: check each one, but keep none, so a
+    // wrongly chosen folder full of recordings cannot fill the memory first.
+    const bool keep = int(files.size()) == row.expectedFiles;
+
+    PathIndex index;
+    for (const auto& file : files)
     {
         if (shouldStop && shouldStop())
             return SetBuildResult::stopped();
-        const auto file = entry.getFile();
         auto recording = std::make_unique<Recording>();
         if (!recording->loadFromFile(file) || recording->sampleRate != builtInSampleRate ||
             recording->channelCount != row.channels || recording->bytesPerSample != row.bytesPerSample)
             return SetBuildResult::failed("Invalid source WAV: " + file.getFileName());
+        if (!keep)
+            continue;
         if (sStyle)
         {
             recording->gain = 4.0f;
@@ -223,11 +231,10 @@ SetBuildResult buildManifestSet(const BuiltInGuitar& row, const juce::File& reco
         set->totalBytes += juce::int64(recording->data.getSize());
         set->recordings.push_back(std::move(recording));
     }
-    set->recordingCount = int(set->recordings.size());
-
-    if (set->recordingCount != row.expectedFiles)
+    if (!keep)
         return SetBuildResult::failed("Incomplete " + juce::String(row.label) + " library: expected " +
                                       juce::String(row.expectedFiles) + " recordings.");
+    set->recordingCount = int(set->recordings.size());
 
     const auto manifest = parseMapText(manifestText);
     const auto regions = manifest.getProperty("regions", {});

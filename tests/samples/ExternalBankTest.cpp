@@ -170,6 +170,10 @@ TEST(ExternalBank, MapFaultsGiveTheirMessage)
         bank.getChildFile("map.json").replaceWithText(text);
         EXPECT_EQ(buildExternalBank(bank).message, "Invalid external T-style bank metadata.") << text;
     }
+    // A map above 4 MiB is not read, even when what it holds is valid.
+    ASSERT_TRUE(
+        bank.getChildFile("map.json").replaceWithText(original + juce::String::repeatedString(" ", 4 << 20)));
+    EXPECT_EQ(buildExternalBank(bank).message, "Invalid external T-style bank metadata.");
     bank.getChildFile("map.json").deleteFile();
     EXPECT_EQ(buildExternalBank(bank).message, "Invalid external T-style bank metadata.");
 }
