@@ -84,7 +84,7 @@ struct Recording
         float value = y1 + 0.5f * t *
                                ((y2 - y0) + t * ((2.0f * y0 - 5.0f * y1 + 4.0f * y2 - y3) +
                                                  t * (3.0f * (y1 - y2) + y3 - y0)));
-        if (fadeFrames > 0)
+        if (fadeFrames > 0 && position > double(frameCount - fadeFrames))
         {
             const auto fade = (double(frameCount) - position) / double(fadeFrames);
             value *= float(fade < 0.0 ? 0.0 : (fade > 1.0 ? 1.0 : fade));

@@ -14,7 +14,7 @@ constexpr double preRollSeconds = 0.003;
 
 double fundamentalDecay(double note)
 {
-    return std::clamp(7.0 * std::sqrt(82.4 / midiToHz(note)), 0.8, 9.0);
+    return std::clamp(10.0 * std::sqrt(82.4 / midiToHz(note)), 1.2, 12.0);
 }
 
 // Peak level by dynamic layer: a harder pick is louder as well as brighter.
