@@ -1,5 +1,6 @@
 #include "engine/VoiceEngine.h"
 
+#include "engine/RecordingReads.h"
 #include "engine/TransitionLookup.h"
 #include "samples/SampleSet.h"
 
@@ -353,6 +354,9 @@ void VoiceEngine::endStringVoice(int slot) noexcept
 
 void VoiceEngine::renderGestures(float& left, float& right, float level, float mic) noexcept
 {
+    // Local sums: the outputs might alias voice state, which would force a store per voice.
+    float sumLeft = left;
+    float sumRight = right;
     for (int i = 0; i < gestures.highWater(); ++i)
     {
         GestureVoice& v = gestures[i];
@@ -367,20 +371,25 @@ void VoiceEngine::renderGestures(float& left, float& right, float level, float m
         const float attack =
             static_cast<float>(std::clamp((v.position - r.startOffset) / (r.sampleRate * 0.001), 0.0, 1.0));
         const float amp = level * v.gain * v.level * attack * controllers[v.channel].volume;
-        float x = r.interpolatedAt(0, v.position);
+        float x = recordingReads::interpolated(r, 0, v.position);
         if (v.micRecording != nullptr)
-            x = v.micRecording->interpolatedAt(0, v.position) * mic + (1.0f - mic) * x;
-        left += x * amp;
-        right += x * amp;
+            x = recordingReads::interpolated(*v.micRecording, 0, v.position) * mic + (1.0f - mic) * x;
+        sumLeft += x * amp;
+        sumRight += x * amp;
         v.level = std::max(v.level - v.levelStep, 0.0f);
         v.position += v.step;
     }
+    left = sumLeft;
+    right = sumRight;
 }
 
 void VoiceEngine::renderReleases(float& left, float& right, float level, float mic) noexcept
 {
-    const double fadeInFrames = 0.001 * rate;
-    const double fadeOutFrames = 0.008 * rate;
+    // Local sums: the outputs might alias voice state, which would force a store per voice.
+    float sumLeft = left;
+    float sumRight = right;
+    const double perFadeInFrame = 1.0 / (0.001 * rate);
+    const double perFadeOutFrame = 1.0 / (0.008 * rate);
     for (int i = 0; i < releases.highWater(); ++i)
     {
         ReleaseVoice& v = releases[i];
@@ -392,31 +401,40 @@ void VoiceEngine::renderReleases(float& left, float& right, float level, float m
             releases.free(i);
             continue;
         }
-        const float in = static_cast<float>(std::clamp(v.position / fadeInFrames, 0.0, 1.0));
+        const float in = static_cast<float>(std::clamp(v.position * perFadeInFrame, 0.0, 1.0));
         const float out =
-            static_cast<float>(std::clamp((r.frameCount - v.position) / fadeOutFrames, 0.0, 1.0));
+            static_cast<float>(std::clamp((r.frameCount - v.position) * perFadeOutFrame, 0.0, 1.0));
         const float amp = out * in * level * v.gain * controllers[v.channel].volume;
         const float b = v.micRecording != nullptr ? mic : 0.0f;
-        float x[2];
-        for (int c = 0; c < 2; ++c)
+        // A mono recording reads the same on both channels.
+        const float pickupLeft = recordingReads::interpolated(r, 0, v.position);
+        float xL = pickupLeft * (1.0f - b);
+        float xR =
+            (r.channelCount > 1 ? recordingReads::interpolated(r, 1, v.position) : pickupLeft) * (1.0f - b);
+        if (const auto* m = v.micRecording)
         {
-            x[c] = r.interpolatedAt(c, v.position) * (1.0f - b);
-            if (v.micRecording != nullptr)
-                x[c] += v.micRecording->interpolatedAt(c, v.position) * b;
+            const float micLeft = recordingReads::interpolated(*m, 0, v.position);
+            xL += micLeft * b;
+            xR += (m->channelCount > 1 ? recordingReads::interpolated(*m, 1, v.position) : micLeft) * b;
         }
-        left += x[0] * amp;
-        right += x[1] * amp;
+        sumLeft += xL * amp;
+        sumRight += xR * amp;
         v.position += v.step;
     }
+    left = sumLeft;
+    right = sumRight;
 }
 
 int VoiceEngine::renderStrings(float& left, float& right, float mic, float vibrato) noexcept
 {
+    // Local sums: the outputs might alias voice state, which would force a store per voice.
+    float sumLeft = left;
+    float sumRight = right;
     const float k = toneCoefficient;
     const float q = pressureCoefficient;
     const float palmShade = std::clamp(settings.palm, 0.0f, 1.0f) * 0.82f;
-    const double attackFrames = std::max(0.0003 * rate, 1.0);
-    const double tailFrames = 0.008 * rate;
+    const double perAttackFrame = 1.0 / std::max(0.0003 * rate, 1.0);
+    const double perTailFrame = 1.0 / (0.008 * rate);
     int sounding = 0;
     for (int i = 0; i < strings.highWater(); ++i)
     {
@@ -431,27 +449,28 @@ int VoiceEngine::renderStrings(float& left, float& right, float mic, float vibra
         }
         const ChannelControllers& ch = controllers[v.channel];
         const double played = v.position - r.startOffset;
-        const float attack = static_cast<float>(std::min(played / attackFrames, 1.0));
-        const float tail = static_cast<float>(std::clamp((r.frameCount - v.position) / tailFrames, 0.0, 1.0));
+        const float attack = static_cast<float>(std::min(played * perAttackFrame, 1.0));
+        const float tail =
+            static_cast<float>(std::clamp((r.frameCount - v.position) * perTailFrame, 0.0, 1.0));
         const float amp = v.envelope * v.velocityGain * v.level * attack * tail * ch.volume;
 
         const float b = v.micRecording != nullptr ? mic : 0.0f;
-        float xL = r.interpolatedAt(0, v.position) * (1.0f - b);
-        float xR = r.channelCount > 1 ? r.interpolatedAt(1, v.position) * (1.0f - b) : xL;
+        float xL = recordingReads::interpolated(r, 0, v.position) * (1.0f - b);
+        float xR = r.channelCount > 1 ? recordingReads::interpolated(r, 1, v.position) * (1.0f - b) : xL;
         if (v.micRecording != nullptr)
         {
             const Recording& m = *v.micRecording;
-            const float mL = m.interpolatedAt(0, v.position) * b;
+            const float mL = recordingReads::interpolated(m, 0, v.position) * b;
             xL += mL;
-            xR += m.channelCount > 1 ? m.interpolatedAt(1, v.position) * b : mL;
+            xR += m.channelCount > 1 ? recordingReads::interpolated(m, 1, v.position) * b : mL;
         }
         v.lowLeft = k * v.lowLeft + (1.0f - k) * xL;
         v.lowRight = k * v.lowRight + (1.0f - k) * xR;
         const float g =
             static_cast<float>(std::max(1.0 - played / (r.sampleRate * 0.065), 0.0)) * v.brightness -
             palmShade;
-        left += ((xL - v.lowLeft) * g + xL) * amp;
-        right += ((xR - v.lowRight) * g + xR) * amp;
+        sumLeft += ((xL - v.lowLeft) * g + xL) * amp;
+        sumRight += ((xR - v.lowRight) * g + xR) * amp;
 
         const float target =
             std::max(v.key >= 0 ? ch.keyPressure[at(v.key & 127)] : 0.0f, ch.channelPressure);
@@ -467,6 +486,8 @@ int VoiceEngine::renderStrings(float& left, float& right, float mic, float vibra
         }
         ++sounding;
     }
+    left = sumLeft;
+    right = sumRight;
     return sounding;
 }
 

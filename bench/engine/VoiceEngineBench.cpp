@@ -1,0 +1,219 @@
+#include "DemoArchtop.h"
+#include "engine/GuitarEngine.h"
+#include "engine/VoiceEngine.h"
+#include "harmony/ChordLibrary.h"
+#include "harmony/VoicingSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace rasmet;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+// CPU seconds per second of audio, from the frames rendered.
+void reportRealtimeShare(benchmark::State& state, std::int64_t frames)
+{
+    state.counters["rt_share"] = benchmark::Counter(
+        static_cast<double>(frames) / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The voice layer at full load: 48 sounding string voices with the microphone blend, 24 release
+// noises and 24 gestures.
+struct FullLoad
+{
+    PerformanceSettings settings;
+    HeldKeys held;
+    EngineRandom random;
+    VoiceEngine voices{settings, held, random};
+    const SampleSet& set = bench::demoArchtop();
+
+    FullLoad()
+    {
+        settings.microphone = 0.5f;
+        settings.releaseNoise = 0.5f;
+        settings.gestureLevel = 0.8f;
+        voices.prepare(sampleRate);
+        voices.setSampleSet(&set);
+    }
+
+    NoteEvent note(int i) const
+    {
+        NoteEvent e;
+        e.string = i % 6;
+        e.note = settings.openNotes[static_cast<size_t>(e.string)] + (i * 5) % 13;
+        e.velocity = 0.3f + 0.6f * static_cast<float>(i % 4) / 3.0f;
+        return e;
+    }
+
+    void fill()
+    {
+        voices.silence();
+        auto& pool = voices.stringVoices();
+        for (int i = 0; i < 24; ++i)
+            voices.startVoice(note(i));
+        for (int i = 0; i < pool.highWater(); ++i)
+            voices.releaseVoice(pool[i], 200.0); // spawns the release noises
+        for (int i = 0; i < 48; ++i)
+            voices.startVoice(note(i + 7));
+        // Chokes left most of them fading: keep all 48 sounding at full level.
+        for (int i = 0; i < pool.highWater(); ++i)
+        {
+            auto& v = pool[i];
+            v.fading = false;
+            v.level = v.fadeFrom = v.fadeTo = v.fadeProgress = 1.0f;
+            v.fadeStep = 0.0f;
+        }
+        for (int g = 0; g < 24; ++g)
+            voices.triggerGesture(g % set.gestureCount, 0.7f, 1);
+    }
+};
+} // namespace
+
+static void BM_VoiceEngineFullLoad(benchmark::State& state)
+{
+    FullLoad load;
+    constexpr int chunk = 4800; // 100 ms, well inside every recording
+    std::int64_t frames = 0;
+    float left = 0.0f;
+    float right = 0.0f;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        load.fill();
+        if (load.voices.stringVoices().highWater() != 48 || load.voices.releaseVoices().highWater() != 24 ||
+            load.voices.gestureVoices().highWater() != 24)
+            state.SkipWithError("the pools are not full");
+        state.ResumeTiming();
+        for (int i = 0; i < chunk; ++i)
+        {
+            load.voices.renderVoices(&left, &right);
+            benchmark::DoNotOptimize(left);
+            benchmark::DoNotOptimize(right);
+        }
+        frames += chunk;
+    }
+    state.counters["active"] = load.voices.observables().activeVoices.load();
+    reportRealtimeShare(state, frames);
+}
+BENCHMARK(BM_VoiceEngineFullLoad)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+// A prepared engine playing the demo archtop with the full chord library.
+struct PlayingEngine
+{
+    ChordLibrary chords;
+    GuitarEngine engine{chords};
+    PerformanceSettings settings;
+    float left = 0.0f;
+    float right = 0.0f;
+
+    explicit PlayingEngine(int midiMode)
+    {
+        settings.midiMode = midiMode;
+        settings.microphone = 0.5f;
+        engine.applySettings(settings);
+        engine.prepare(sampleRate);
+        engine.setSampleSet(&bench::demoArchtop());
+    }
+
+    void render(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            engine.renderFrame(&left, &right);
+    }
+
+    // Two chord keys whose shapes both play all six strings and differ.
+    std::pair<int, int> sixStringKeys() const
+    {
+        StringTuning tuning;
+        int first = -1;
+        for (int key = 40; key < 72; ++key)
+        {
+            const auto shape =
+                shapeNear(chords, key, settings.quality, settings.voicing, settings.bass, tuning);
+            if (playedStringCount(shape) != 6)
+                continue;
+            if (first < 0)
+                first = key;
+            else if (shape.frets !=
+                     shapeNear(chords, first, settings.quality, settings.voicing, settings.bass, tuning)
+                         .frets)
+                return {first, key};
+        }
+        return {-1, -1};
+    }
+};
+
+template <typename Setup, typename Frame>
+void timeWorstFrame(benchmark::State& state, Setup&& setup, Frame&& frame)
+{
+    for (auto _ : state)
+    {
+        setup();
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+} // namespace
+
+// Six notes arrive in one frame in notes mode: the string search, six chokes and six starts, and the
+// frame's mix with the notes they replace.
+static void BM_WorstFrameSixNotes(benchmark::State& state)
+{
+    PlayingEngine rig(0);
+    const int chords[2][6] = {{40, 47, 52, 56, 59, 64}, {43, 47, 50, 55, 59, 67}};
+    int which = 0;
+    timeWorstFrame(
+        state,
+        [&]
+        {
+            rig.engine.allNotesOff();
+            for (int key : chords[which])
+                rig.engine.handleMidi(juce::MidiMessage::noteOn(1, key, static_cast<juce::uint8>(100)));
+            rig.render(2000);
+            which = 1 - which;
+        },
+        [&]
+        {
+            for (int key : chords[which])
+                rig.engine.handleMidi(juce::MidiMessage::noteOn(1, key, static_cast<juce::uint8>(100)));
+            rig.engine.renderFrame(&rig.left, &rig.right);
+        });
+}
+BENCHMARK(BM_WorstFrameSixNotes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A six-string chord-key change with legato: the smooth change, the strum and the frame's mix.
+static void BM_WorstFrameLegatoChordChange(benchmark::State& state)
+{
+    PlayingEngine rig(1);
+    const auto [from, to] = rig.sixStringKeys();
+    if (from < 0)
+    {
+        state.SkipWithError("no two six-string shapes");
+        return;
+    }
+    timeWorstFrame(
+        state,
+        [&]
+        {
+            rig.engine.allNotesOff();
+            rig.engine.handleMidi(juce::MidiMessage::noteOn(1, from, static_cast<juce::uint8>(100)));
+            rig.render(4000);
+            rig.engine.handleMidi(juce::MidiMessage::noteOff(1, from));
+        },
+        [&]
+        {
+            rig.engine.handleMidi(juce::MidiMessage::noteOn(1, to, static_cast<juce::uint8>(100)));
+            rig.engine.renderFrame(&rig.left, &rig.right);
+        });
+    state.counters["from"] = from;
+    state.counters["to"] = to;
+}
+BENCHMARK(BM_WorstFrameLegatoChordChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
