@@ -11,12 +11,12 @@ inline bool isEffectResetPoint(const juce::MidiMessage& m) noexcept
     return m.isAllSoundOff() || (m.isNoteOn() && m.getNoteNumber() == 29);
 }
 
-// Walks one block frame by frame so that every MIDI event reaches the engine at its exact sample,
-// and splits the effect processing into spans at every reset point.
+// Walks one block so that every MIDI event reaches the engine at its exact sample, rendering the
+// frames between events in runs, and splits the effect processing into spans at every reset point.
 //
 // The handler provides: processEffects(start, end) for [start, end), resetEffects(),
-// handleMidi(const juce::MidiMessage&) and renderFrame(sampleIndex). Events beyond the block and
-// events of more than three bytes are skipped; messages are built on the stack.
+// handleMidi(const juce::MidiMessage&) and renderFrames(start, end) for [start, end). Events beyond
+// the block and events of more than three bytes are skipped; messages are built on the stack.
 template <typename Handler>
 void walkBlock(const juce::MidiBuffer& midi, int numSamples, Handler& handler)
 {
@@ -24,7 +24,7 @@ void walkBlock(const juce::MidiBuffer& midi, int numSamples, Handler& handler)
     const auto end = midi.cend();
     int splitPoint = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
         for (; event != end && (*event).samplePosition <= i; ++event)
         {
@@ -41,7 +41,9 @@ void walkBlock(const juce::MidiBuffer& midi, int numSamples, Handler& handler)
             }
             handler.handleMidi(message);
         }
-        handler.renderFrame(i);
+        const int next = event != end ? juce::jlimit(i + 1, numSamples, (*event).samplePosition) : numSamples;
+        handler.renderFrames(i, next);
+        i = next;
     }
     handler.processEffects(splitPoint, numSamples);
 }

@@ -148,7 +148,10 @@ struct CorvelProcessor::BlockHandler
     }
     void resetEffects() noexcept { processor.resetEffects(); }
     void handleMidi(const juce::MidiMessage& message) { processor.engine.handleMidi(message); }
-    void renderFrame(int i) noexcept { processor.engine.renderFrame(left + i, right + i); }
+    void renderFrames(int start, int end) noexcept
+    {
+        processor.engine.renderFrames(left + start, right + start, end - start);
+    }
 };
 
 void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -35,14 +35,11 @@ void GuitarEngine::allNotesOff() noexcept
     voiceLayer.silence();
     queue.clear();
     heldKeys.clear();
-    chord.lastKey = -1;
+    forgetChord();
     arp.stepIndex = 0;
     chord.keysReleased = true;
     chord.fromKey = false;
     arp.nextStepTime = static_cast<double>(clock()) + stepLength();
-    chord.active = false;
-    chord.releaseTime = -1;
-    publishChord(-1);
 }
 
 void GuitarEngine::setSampleSet(const SampleSet* set) noexcept
@@ -53,10 +50,7 @@ void GuitarEngine::setSampleSet(const SampleSet* set) noexcept
     // follows the parameter chord goes on, one that follows a key waits for the next key.
     queue.clear();
     heldKeys.clear();
-    chord.active = false;
-    chord.releaseTime = -1;
-    chord.lastKey = -1;
-    publishChord(-1);
+    forgetChord();
     chord.keysReleased = !arp.running || chord.fromKey;
     chord.fromKey = false;
     arp.stepIndex = 0;
@@ -70,11 +64,8 @@ void GuitarEngine::applySettings(const PerformanceSettings& next) noexcept
         queue.clear();
         releaseAllVoices(engineConfig::settingsChangeReleaseMs);
         heldKeys.clear();
-        chord.active = false;
-        chord.releaseTime = -1;
-        chord.lastKey = -1;
+        forgetChord();
         chord.fromKey = false;
-        publishChord(-1);
     }
     const bool chordChanged = next.root != current.root || next.quality != current.quality ||
                               next.voicing != current.voicing || next.bass != current.bass;
@@ -142,11 +133,24 @@ bool GuitarEngine::triggerGesture(int gesture, float velocity, int channel) noex
 }
 
 //==============================================================================
-void GuitarEngine::renderFrame(float* left, float* right) noexcept
+void GuitarEngine::renderFrames(float* left, float* right, int frames) noexcept
 {
-    tickArpeggiator();
-    startDueEvents();
-    voiceLayer.renderVoices(left, right);
+    int done = 0;
+    while (done < frames)
+    {
+        tickArpeggiator();
+        startDueEvents();
+        // Nothing starts before the next queued note or arpeggio step.
+        std::int64_t run = frames - done;
+        const auto now = clock();
+        if (!queue.empty())
+            run = std::min(run, queue.front().time - now);
+        if (arp.running && !chord.keysReleased)
+            run = std::min(run, static_cast<std::int64_t>(std::ceil(arp.nextStepTime)) - now);
+        const int stretch = static_cast<int>(std::clamp<std::int64_t>(run, 1, VoiceEngine::maxStretch));
+        voiceLayer.renderStretch(left + done, right + done, stretch);
+        done += stretch;
+    }
 }
 
 void GuitarEngine::startDueEvents() noexcept
@@ -232,6 +236,7 @@ void GuitarEngine::placeBatch(NoteEvent* batch, int count) noexcept
 }
 
 //==============================================================================
+// The chord state every reset shares: no chord key, no release pending, nothing shown.
 void GuitarEngine::forgetChord() noexcept
 {
     chord.active = false;

@@ -42,7 +42,11 @@ public:
     void allNotesOff() noexcept;
 
     // Overwrites one output sample pair and advances the engine clock by one frame.
-    void renderFrame(float* left, float* right) noexcept;
+    void renderFrame(float* left, float* right) noexcept { renderFrames(left, right, 1); }
+
+    // Overwrites `frames` consecutive output sample pairs, exactly as that many renderFrame calls
+    // would, rendering the runs between the engine's own events in one pass.
+    void renderFrames(float* left, float* right, int frames) noexcept;
 
     const PerformanceSettings& settings() const noexcept { return current; }
     ChordShape currentChordShape() noexcept;

@@ -23,18 +23,20 @@ namespace recordingReads
 // Reads near the first and last frames, where taps fall outside the recording.
 float atEdge(const Recording& r, int channel, double position) noexcept;
 
-forcedinline float decode16(const std::uint8_t* p) noexcept
+// Raw sample values; the scale is a power of two, so applying it after the interpolation gives
+// the same result bit for bit.
+forcedinline float raw16(const std::uint8_t* p) noexcept
 {
-    return float(std::int16_t(std::uint16_t(p[0] | (p[1] << 8)))) * (1.0f / 32768.0f);
+    return float(std::int16_t(std::uint16_t(p[0] | (p[1] << 8))));
 }
 
 // One 32-bit little-endian load whose top byte belongs to the next sample: the caller keeps a
 // frame of margin before the end of the data.
-forcedinline float decode24(const std::uint8_t* p) noexcept
+forcedinline float raw24(const std::uint8_t* p) noexcept
 {
     std::uint32_t word;
     std::memcpy(&word, p, sizeof(word));
-    return float(std::int32_t(word << 8) >> 8) * (1.0f / 8388608.0f);
+    return float(std::int32_t(word << 8) >> 8);
 }
 
 forcedinline void prefetchAhead(const std::uint8_t* p) noexcept
@@ -46,44 +48,78 @@ forcedinline void prefetchAhead(const std::uint8_t* p) noexcept
 #endif
 }
 
-forcedinline float interpolated(const Recording& r, int channel, double position) noexcept
+forcedinline float catmullRom(float y0, float y1, float y2, float y3, float t) noexcept
 {
-    const int i = int(position);
-    if (!(position >= 1.0) || i + 3 >= r.frameCount)
-        return atEdge(r, channel, position);
+    return y1 + 0.5f * t *
+                    ((y2 - y0) +
+                     t * ((2.0f * y0 - 5.0f * y1 + 4.0f * y2 - y3) + t * (3.0f * (y1 - y2) + y3 - y0)));
+}
 
-    const int clamped = channel < r.channelCount - 1 ? (channel < 0 ? 0 : channel) : r.channelCount - 1;
-    const auto bytes = std::size_t(r.bytesPerSample);
-    const std::size_t stride = bytes * std::size_t(r.channelCount);
-    const auto* p = static_cast<const std::uint8_t*>(r.data.getData()) + r.dataOffset +
-                    stride * std::size_t(i - 1) + bytes * std::size_t(clamped);
-    prefetchAhead(p);
-    float y0, y1, y2, y3;
-    if (bytes == 3)
+// One channel of one recording, with what every read needs worked out once per run of frames.
+class Reader
+{
+public:
+    Reader(const Recording& r, int channel) noexcept
+        : recording(&r), readChannel(channel), fadeFrames(r.fadeFrames), frames(r.frameCount),
+          lastDirect(r.frameCount - 4), wide(r.bytesPerSample == 3),
+          scale(r.bytesPerSample == 3 ? 1.0f / 8388608.0f : 1.0f / 32768.0f)
     {
-        y0 = decode24(p);
-        y1 = decode24(p + stride);
-        y2 = decode24(p + 2 * stride);
-        y3 = decode24(p + 3 * stride);
+        const int clamped = channel < r.channelCount - 1 ? (channel < 0 ? 0 : channel) : r.channelCount - 1;
+        const auto bytes = std::size_t(r.bytesPerSample);
+        stride = bytes * std::size_t(r.channelCount);
+        // Points one frame early: tap y0 of frame i is at base + stride * i.
+        base =
+            static_cast<const std::uint8_t*>(r.data.getData()) + r.dataOffset + bytes * std::size_t(clamped);
     }
-    else
+
+    forcedinline float at(double position) const noexcept
     {
-        y0 = decode16(p);
-        y1 = decode16(p + stride);
-        y2 = decode16(p + 2 * stride);
-        y3 = decode16(p + 3 * stride);
+        const int i = int(position);
+        // Direct taps need frame i - 1 and a frame of margin after i + 2 for the wide loads.
+        if (!(position >= 1.0) || i > lastDirect)
+            return atEdge(*recording, readChannel, position);
+        const auto* p = base + stride * std::size_t(i - 1);
+        prefetchAhead(p);
+        float y0, y1, y2, y3;
+        if (wide)
+        {
+            y0 = raw24(p);
+            y1 = raw24(p + stride);
+            y2 = raw24(p + 2 * stride);
+            y3 = raw24(p + 3 * stride);
+        }
+        else
+        {
+            y0 = raw16(p);
+            y1 = raw16(p + stride);
+            y2 = raw16(p + 2 * stride);
+            y3 = raw16(p + 3 * stride);
+        }
+        float value = catmullRom(y0, y1, y2, y3, float(position - double(i))) * scale;
+        if (fadeFrames > 0)
+        {
+            const auto fade = (double(frames) - position) / double(fadeFrames);
+            value *= float(fade < 0.0 ? 0.0 : (fade > 1.0 ? 1.0 : fade));
+        }
+        return value;
     }
-    const auto t = float(position - double(i));
-    float value =
-        y1 +
-        0.5f * t *
-            ((y2 - y0) + t * ((2.0f * y0 - 5.0f * y1 + 4.0f * y2 - y3) + t * (3.0f * (y1 - y2) + y3 - y0)));
-    if (r.fadeFrames > 0)
-    {
-        const auto fade = (double(r.frameCount) - position) / double(r.fadeFrames);
-        value *= float(fade < 0.0 ? 0.0 : (fade > 1.0 ? 1.0 : fade));
-    }
-    return value;
+
+private:
+    const Recording* recording;
+    const std::uint8_t* base = nullptr;
+    std::size_t stride = 0;
+    int readChannel;
+    int fadeFrames;
+    int frames;
+    int lastDirect;
+    bool wide;
+    float scale;
+};
+
+// A single read, for tests and rare callers.
+inline float interpolated(const Recording& r, int channel, double position) noexcept
+{
+    return Reader(r, channel).at(position);
 }
 } // namespace recordingReads
 

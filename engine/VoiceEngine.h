@@ -52,8 +52,16 @@ public:
     void releaseVoice(StringVoice& voice, double ms) noexcept;
     bool triggerGesture(int gesture, float velocity, int channel) noexcept;
 
+    // The longest run of frames mixed in one call.
+    static constexpr int maxStretch = 256;
+
     // Mixes one output frame (both outputs are overwritten) and advances the clock.
-    void renderVoices(float* left, float* right) noexcept;
+    void renderVoices(float* left, float* right) noexcept { renderStretch(left, right, 1); }
+
+    // Mixes `frames` (1..maxStretch) consecutive output frames in which no voice starts or is
+    // released: voice by voice with the state in registers, summed in the same order per frame as
+    // frame by frame, so the result is identical.
+    void renderStretch(float* left, float* right, int frames) noexcept;
 
     std::int64_t clock() const noexcept { return frameClock; }
     double sampleRate() const noexcept { return rate; }
@@ -87,9 +95,18 @@ private:
     void fadeOut(StringVoice& voice, double ms) noexcept;
     void endStringVoice(int slot) noexcept;
 
-    void renderGestures(float& left, float& right, float gestureLevel, float mic) noexcept;
-    void renderReleases(float& left, float& right, float releaseLevel, float mic) noexcept;
-    int renderStrings(float& left, float& right, float mic, float vibrato) noexcept;
+    // Per-frame values shared by every voice of a stretch.
+    struct StretchLevels
+    {
+        float microphone[maxStretch];
+        float releaseNoise[maxStretch];
+        float gesture[maxStretch];
+        float vibrato[maxStretch];
+    };
+    void advanceLevels(int frames) noexcept;
+    void renderGestures(float* left, float* right, int frames) noexcept;
+    void renderReleases(float* left, float* right, int frames) noexcept;
+    int renderStrings(float* left, float* right, int frames) noexcept;
 
     const PerformanceSettings& settings;
     const HeldKeys& heldKeys;
@@ -111,6 +128,7 @@ private:
     RampSmoother gestureLevel;
     float toneCoefficient = 0.0f;
     float pressureCoefficient = 0.0f;
+    StretchLevels levels{};
     double vibratoPhase = 0.0;
     double vibratoIncrement = 0.0;
     std::int64_t voiceSerial = 0;

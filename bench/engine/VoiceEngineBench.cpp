@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 using namespace rasmet;
 
@@ -78,8 +80,9 @@ static void BM_VoiceEngineFullLoad(benchmark::State& state)
     FullLoad load;
     constexpr int chunk = 4800; // 100 ms, well inside every recording
     std::int64_t frames = 0;
-    float left = 0.0f;
-    float right = 0.0f;
+    std::vector<float> left(static_cast<size_t>(chunk));
+    std::vector<float> right(static_cast<size_t>(chunk));
+    const int run = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -88,18 +91,17 @@ static void BM_VoiceEngineFullLoad(benchmark::State& state)
             load.voices.gestureVoices().highWater() != 24)
             state.SkipWithError("the pools are not full");
         state.ResumeTiming();
-        for (int i = 0; i < chunk; ++i)
-        {
-            load.voices.renderVoices(&left, &right);
-            benchmark::DoNotOptimize(left);
-            benchmark::DoNotOptimize(right);
-        }
+        for (int i = 0; i < chunk; i += run)
+            load.voices.renderStretch(left.data() + i, right.data() + i, std::min(run, chunk - i));
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
         frames += chunk;
     }
     state.counters["active"] = load.voices.observables().activeVoices.load();
     reportRealtimeShare(state, frames);
 }
-BENCHMARK(BM_VoiceEngineFullLoad)->Unit(benchmark::kMillisecond);
+// Arg: frames rendered per call: 1 when an event arrives every frame, 256 between events.
+BENCHMARK(BM_VoiceEngineFullLoad)->Arg(1)->Arg(256)->Unit(benchmark::kMillisecond);
 
 namespace
 {

@@ -19,7 +19,7 @@ struct RecordingHandler
     void processEffects(int start, int end) { spans.emplace_back(start, end); }
     void resetEffects() { resetsBeforeFrame.push_back(nextFrame); }
     void handleMidi(const juce::MidiMessage& m) { midiAtFrame.emplace_back(nextFrame, m.getNoteNumber()); }
-    void renderFrame(int i) { nextFrame = i + 1; }
+    void renderFrames(int, int end) { nextFrame = end; }
 };
 } // namespace
 

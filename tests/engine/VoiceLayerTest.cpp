@@ -285,3 +285,48 @@ TEST(VoiceLayer, NothingStartsWithoutASampleSetOrARecording)
     EXPECT_TRUE(rig.voices().empty());
     EXPECT_EQ(rig.engine.voiceObservables().voicesStarted.load(), 0);
 }
+
+TEST(VoiceLayer, RenderingRunsOfFramesMatchesFrameByFrameExactly)
+{
+    TinySampleSet::Options options;
+    options.microphone = true;
+    options.frames = 6000; // voices end inside the runs
+    auto play = [&](bool inRuns)
+    {
+        EngineRig rig(options);
+        rig.settings.microphone = 0.6f;
+        rig.settings.human = 0.7f;
+        rig.settings.palm = 0.3f;
+        rig.settings.arp = true;
+        rig.settings.pattern = 3;
+        rig.settings.tempo = 250.0;
+        rig.settings.division = 2;
+        rig.settings.gestureLevel = 0.9f;
+        rig.apply(); // the levels ramp while the runs play
+        rig.midi(juce::MidiMessage::controllerEvent(1, 1, 90));
+        rig.midi(juce::MidiMessage::channelPressureChange(1, 80));
+        rig.engine.strumChord(+1, false, -1, 1, 0);
+        rig.engine.strumChord(-1, true, -1, 2, 0);
+        rig.engine.triggerGesture(0, 0.8f, 1);
+        rig.engine.triggerGesture(1, 0.4f, 2);
+        std::vector<float> left(12000);
+        std::vector<float> right(12000);
+        for (int start = 0; start < 12000; start += 1000)
+        {
+            if (start == 3000)
+                rig.engine.playFretNote(4, 2, 0.9f); // chokes, with release noise
+            if (inRuns)
+                rig.engine.renderFrames(left.data() + start, right.data() + start, 1000);
+            else
+                for (int i = start; i < start + 1000; ++i)
+                    rig.engine.renderFrame(&left[static_cast<size_t>(i)], &right[static_cast<size_t>(i)]);
+        }
+        EXPECT_GT(rig.engine.voiceObservables().voicesStarted.load(), 12);
+        return std::make_pair(left, right);
+    };
+    const auto frameByFrame = play(false);
+    const auto inRuns = play(true);
+    EXPECT_EQ(frameByFrame.first, inRuns.first);
+    EXPECT_EQ(frameByFrame.second, inRuns.second);
+    EXPECT_NE(*std::max_element(inRuns.first.begin(), inRuns.first.end()), 0.0f);
+}

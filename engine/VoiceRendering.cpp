@@ -1,0 +1,280 @@
+#include "engine/VoiceEngine.h"
+
+#include "engine/RecordingReads.h"
+#include "samples/Recording.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rasmet
+{
+namespace
+{
+constexpr double twoPi = 6.283185307179586;
+
+std::size_t at(int index) noexcept
+{
+    return static_cast<std::size_t>(index);
+}
+} // namespace
+
+void VoiceEngine::endStringVoice(int slot) noexcept
+{
+    const int s = strings[slot].string;
+    if (lastVoice[at(s)] == slot)
+    {
+        lastVoice[at(s)] = -1;
+        observed.setShownFret(s, -1);
+    }
+    strings.free(slot);
+}
+
+void VoiceEngine::advanceLevels(int frames) noexcept
+{
+    // A string voice only reads the vibrato while it sounds, and then the pool is not empty.
+    for (int f = 0; f < frames; ++f)
+    {
+        vibratoPhase += vibratoIncrement;
+        if (vibratoPhase >= twoPi)
+            vibratoPhase -= twoPi;
+        levels.vibrato[f] = static_cast<float>(std::sin(vibratoPhase));
+        levels.microphone[f] = microphone.tick();
+        levels.releaseNoise[f] = releaseNoise.tick();
+        levels.gesture[f] = gestureLevel.tick();
+    }
+}
+
+void VoiceEngine::renderStretch(float* left, float* right, int frames) noexcept
+{
+    frames = std::clamp(frames, 1, maxStretch);
+    advanceLevels(frames);
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+
+    renderGestures(left, right, frames);
+    renderReleases(left, right, frames);
+    const int sounding = renderStrings(left, right, frames);
+
+    strings.shrink();
+    releases.shrink();
+    gestures.shrink();
+    if (sounding != activeVoices)
+    {
+        activeVoices = sounding;
+        observed.activeVoices.store(sounding, std::memory_order_relaxed);
+    }
+    frameClock += frames;
+}
+
+void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
+{
+    for (int i = 0; i < gestures.highWater(); ++i)
+    {
+        GestureVoice& v = gestures[i];
+        if (v.isFree())
+            continue;
+        const Recording& r = *v.recording;
+        const Recording* mic = v.micRecording;
+        const double end = r.frameCount - 2;
+        const double start = r.startOffset;
+        const double perAttackFrame = 1.0 / (r.sampleRate * 0.001);
+        const float volume = controllers[v.channel].volume;
+        const float gain = v.gain;
+        const float levelStep = v.levelStep;
+        const double step = v.step;
+        const recordingReads::Reader pickup(r, 0);
+        const recordingReads::Reader micRead(mic != nullptr ? *mic : r, 0);
+        double position = v.position;
+        float level = v.level;
+        bool ended = false;
+        for (int f = 0; f < frames; ++f)
+        {
+            if (position >= end || level <= 0.0f)
+            {
+                ended = true;
+                break;
+            }
+            const float attack =
+                static_cast<float>(std::clamp((position - start) * perAttackFrame, 0.0, 1.0));
+            const float amp = levels.gesture[f] * gain * level * attack * volume;
+            float x = pickup.at(position);
+            if (mic != nullptr)
+            {
+                const float m = levels.microphone[f];
+                x = micRead.at(position) * m + (1.0f - m) * x;
+            }
+            left[f] += x * amp;
+            right[f] += x * amp;
+            level = std::max(level - levelStep, 0.0f);
+            position += step;
+        }
+        if (ended)
+        {
+            gestures.free(i);
+            continue;
+        }
+        v.position = position;
+        v.level = level;
+    }
+}
+
+void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
+{
+    const double perFadeInFrame = 1.0 / (0.001 * rate);
+    const double perFadeOutFrame = 1.0 / (0.008 * rate);
+    for (int i = 0; i < releases.highWater(); ++i)
+    {
+        ReleaseVoice& v = releases[i];
+        if (v.isFree())
+            continue;
+        const Recording& r = *v.recording;
+        const Recording* mic = v.micRecording;
+        const double end = r.frameCount - 2;
+        const float gain = v.gain;
+        const float volume = controllers[v.channel].volume;
+        const bool stereo = r.channelCount > 1;
+        const bool micStereo = mic != nullptr && mic->channelCount > 1;
+        const double step = v.step;
+        const recordingReads::Reader pickupLeft(r, 0);
+        const recordingReads::Reader pickupRight(r, 1);
+        const recordingReads::Reader micLeft(mic != nullptr ? *mic : r, 0);
+        const recordingReads::Reader micRight(mic != nullptr ? *mic : r, 1);
+        double position = v.position;
+        bool ended = false;
+        for (int f = 0; f < frames; ++f)
+        {
+            if (position >= end)
+            {
+                ended = true;
+                break;
+            }
+            const float in = static_cast<float>(std::clamp(position * perFadeInFrame, 0.0, 1.0));
+            const float out =
+                static_cast<float>(std::clamp((r.frameCount - position) * perFadeOutFrame, 0.0, 1.0));
+            const float amp = out * in * levels.releaseNoise[f] * gain * volume;
+            const float b = mic != nullptr ? levels.microphone[f] : 0.0f;
+            // A mono recording reads the same on both channels.
+            const float pL = pickupLeft.at(position);
+            float xL = pL * (1.0f - b);
+            float xR = (stereo ? pickupRight.at(position) : pL) * (1.0f - b);
+            if (mic != nullptr)
+            {
+                const float mL = micLeft.at(position);
+                xL += mL * b;
+                xR += (micStereo ? micRight.at(position) : mL) * b;
+            }
+            left[f] += xL * amp;
+            right[f] += xR * amp;
+            position += step;
+        }
+        if (ended)
+        {
+            releases.free(i);
+            continue;
+        }
+        v.position = position;
+    }
+}
+
+int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
+{
+    const float k = toneCoefficient;
+    const float q = pressureCoefficient;
+    const float palmShade = std::clamp(settings.palm, 0.0f, 1.0f) * 0.82f;
+    const double perAttackFrame = 1.0 / std::max(0.0003 * rate, 1.0);
+    const double perTailFrame = 1.0 / (0.008 * rate);
+    int sounding = 0;
+    for (int i = 0; i < strings.highWater(); ++i)
+    {
+        StringVoice& v = strings[i];
+        if (v.isFree())
+            continue;
+        const Recording& r = *v.recording;
+        const Recording* mic = v.micRecording;
+        const ChannelControllers& ch = controllers[v.channel];
+        const double end = r.frameCount - 2;
+        const double start = r.startOffset;
+        const double brightnessFrames = r.sampleRate * 0.065;
+        const bool stereo = r.channelCount > 1;
+        const bool micStereo = mic != nullptr && mic->channelCount > 1;
+        const float gain = v.velocityGain;
+        const float volume = ch.volume;
+        const float pressureTarget =
+            std::max(v.key >= 0 ? ch.keyPressure[at(v.key & 127)] : 0.0f, ch.channelPressure);
+        const double modDepth = ch.modWheel * 0.0025;
+        const double bendRate = static_cast<double>(ch.pitchBendRatio) * v.rate;
+        const float brightness = v.brightness;
+        const float palmDecay = v.palmDecay;
+        const float fadeStep = v.fadeStep;
+        const float fadeFrom = v.fadeFrom;
+        const float fadeSpan = v.fadeTo - v.fadeFrom;
+        const recordingReads::Reader pickupLeft(r, 0);
+        const recordingReads::Reader pickupRight(r, 1);
+        const recordingReads::Reader micLeft(mic != nullptr ? *mic : r, 0);
+        const recordingReads::Reader micRight(mic != nullptr ? *mic : r, 1);
+
+        double position = v.position;
+        float envelope = v.envelope;
+        float level = v.level;
+        float fadeProgress = v.fadeProgress;
+        float lowLeft = v.lowLeft;
+        float lowRight = v.lowRight;
+        float pressure = v.pressure;
+        bool ended = false;
+        for (int f = 0; f < frames; ++f)
+        {
+            if (position >= end || level * envelope < engineConfig::silenceLevel)
+            {
+                ended = true;
+                break;
+            }
+            const double played = position - start;
+            const float attack = static_cast<float>(std::min(played * perAttackFrame, 1.0));
+            const float tail =
+                static_cast<float>(std::clamp((r.frameCount - position) * perTailFrame, 0.0, 1.0));
+            const float amp = envelope * gain * level * attack * tail * volume;
+
+            const float b = mic != nullptr ? levels.microphone[f] : 0.0f;
+            float xL = pickupLeft.at(position) * (1.0f - b);
+            float xR = stereo ? pickupRight.at(position) * (1.0f - b) : xL;
+            if (mic != nullptr)
+            {
+                const float mL = micLeft.at(position) * b;
+                xL += mL;
+                xR += micStereo ? micRight.at(position) * b : mL;
+            }
+            lowLeft = k * lowLeft + (1.0f - k) * xL;
+            lowRight = k * lowRight + (1.0f - k) * xR;
+            const float g =
+                static_cast<float>(std::max(1.0 - played / brightnessFrames, 0.0)) * brightness - palmShade;
+            left[f] += ((xL - lowLeft) * g + xL) * amp;
+            right[f] += ((xR - lowRight) * g + xR) * amp;
+
+            pressure = q * pressure + (1.0f - q) * pressureTarget;
+            position += (1.0 + (modDepth + pressure * 0.0145) * levels.vibrato[f]) * bendRate;
+            envelope *= palmDecay;
+            if (fadeProgress < 1.0f)
+            {
+                fadeProgress = std::min(fadeProgress + fadeStep, 1.0f);
+                const float p = fadeProgress;
+                level = (3.0f - 2.0f * p) * p * p * fadeSpan + fadeFrom;
+            }
+        }
+        if (ended)
+        {
+            endStringVoice(i);
+            continue;
+        }
+        v.position = position;
+        v.envelope = envelope;
+        v.level = level;
+        v.fadeProgress = fadeProgress;
+        v.lowLeft = lowLeft;
+        v.lowRight = lowRight;
+        v.pressure = pressure;
+        ++sounding;
+    }
+    return sounding;
+}
+
+} // namespace rasmet
