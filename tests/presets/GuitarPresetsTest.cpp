@@ -8,6 +8,7 @@
 #include <functional>
 
 using namespace rasmet;
+using rasmet::test::removeFolderLockFile;
 using rasmet::test::stateCapture;
 using rasmet::test::stateFixture;
 using rasmet::test::TemporaryFolder;
@@ -20,6 +21,12 @@ struct PresetStore : ::testing::Test
     juce::File folder = temp.child("Presets");
     CorvelProcessor processor{folder};
     GuitarPresets& presets = processor.userPresets();
+
+    ~PresetStore() override
+    {
+        removeFolderLockFile(processor.getName(), folder);
+        removeFolderLockFile(processor.getName(), temp.child("file").getChildFile("Presets"));
+    }
 
     juce::Result save(const juce::String& name, bool overwrite = false)
     {

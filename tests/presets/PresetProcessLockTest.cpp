@@ -7,6 +7,7 @@
 #include <map>
 
 using namespace rasmet;
+using rasmet::test::removeFolderLockFile;
 using rasmet::test::TemporaryFolder;
 
 namespace
@@ -49,6 +50,7 @@ TEST(PresetProcessLock, ASaveWaitsForAnotherProcessHoldingTheFolder)
     ASSERT_TRUE(holder.waitForProcessToFinish(10000));
     EXPECT_EQ(holder.getExitCode(), 0u);
     EXPECT_TRUE(presets.savePreset("Blocked", presets.currentStateForSaving(), false).wasOk());
+    removeFolderLockFile(processor.getName(), folder);
 }
 
 TEST(PresetProcessLock, TwoProcessesSavingTheSameNamesNeverBothWrite)
@@ -95,4 +97,5 @@ TEST(PresetProcessLock, TwoProcessesSavingTheSameNamesNeverBothWrite)
                 << message;
     }
     EXPECT_EQ(files.size(), count) << "no temporary files left behind";
+    removeFolderLockFile(processor.getName(), folder);
 }

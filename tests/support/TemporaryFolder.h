@@ -1,19 +1,21 @@
 #pragma once
 
+#include "presets/PresetFolderLock.h"
+
 #include <juce_core/juce_core.h>
 
 namespace rasmet::test
 {
 
 // A fresh folder under the system's temporary folder, deleted with everything in it at the end.
-// Named by a random identifier: tests run in parallel processes, which "a name not yet taken" cannot
-// separate. Tests that write files use one, never the user's own folders.
+// Tests that write files use one, never the user's own folders. The name is random so that test
+// processes running side by side never share one.
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
         : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getChildFile("corvel-test-" + juce::Uuid().toDashedString()))
+                     .getChildFile("corvel-test-" + juce::String::toHexString(juce::Random().nextInt64())))
     {
         folder.createDirectory();
     }
@@ -27,5 +29,18 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(TemporaryFolder)
 };
+
+// On Linux the framework's named lock is a file in /var/tmp (or /tmp) that outlives the lock; a
+// test that saved into a throw-away preset folder removes it so that runs leave nothing behind.
+inline void removeFolderLockFile(const juce::String& productName, const juce::File& presetFolder)
+{
+#if JUCE_LINUX
+    const auto name = PresetFolderLock::lockName(productName, presetFolder);
+    for (const auto* base : {"/var/tmp", "/tmp"})
+        juce::File(base).getChildFile(name).deleteFile();
+#else
+    juce::ignoreUnused(productName, presetFolder);
+#endif
+}
 
 } // namespace rasmet::test
