@@ -165,11 +165,6 @@ bool placeGestures(const BuiltInGuitar& row, const juce::var& gestures, const Pa
 
 } // namespace
 
-juce::String relativeRecordingPath(const juce::File& file, const juce::File& folder)
-{
-    return file.getRelativePathFrom(folder).replaceCharacter('\\', '/');
-}
-
 juce::String embeddedManifest(const BuiltInGuitar& row)
 {
     switch (row.row)
