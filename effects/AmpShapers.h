@@ -1,7 +1,8 @@
 #pragma once
 
+#include "effects/FastMath.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace rasmet
 {
@@ -10,8 +11,9 @@ namespace rasmet
 // 1 Clean, 2 Crunch, 3 Lead; each shaper is only needed inside its range.
 namespace ampShapers
 {
-inline constexpr float preShaperBias = 0.11942729853438588f; // tanh(0.12)
-inline constexpr float leadBias = 0.07982976911113136f;      // tanh(0.08)
+// Taken from the same tanh as the shapers, so that silence in stays exactly silence out.
+inline const float preShaperBias = fastTanh(0.12f);
+inline const float leadBias = fastTanh(0.08f);
 
 inline bool cleanActive(float c) noexcept
 {
@@ -28,23 +30,23 @@ inline bool leadActive(float c) noexcept
 
 inline float clean(float t) noexcept
 {
-    return std::tanh(0.65f * t) / 1.25f;
+    return fastTanh(0.65f * t) / 1.25f;
 }
 
 // Before its 6 kHz low-pass; feeds the crunch and lead shapers.
 inline float preShaper(float t) noexcept
 {
-    return std::tanh(1.5f * t + 0.12f) - preShaperBias;
+    return fastTanh(1.5f * t + 0.12f) - preShaperBias;
 }
 
 inline float crunch(float f) noexcept
 {
-    return 0.48f * std::tanh(2.8f * f);
+    return 0.48f * fastTanh(2.8f * f);
 }
 
 inline float lead(float f) noexcept
 {
-    return 0.42f * std::tanh(2.0f * (std::tanh(4.5f * f + 0.08f) - leadBias));
+    return 0.42f * fastTanh(2.0f * (fastTanh(4.5f * f + 0.08f) - leadBias));
 }
 
 inline float blend(float c, float cleanOut, float crunchOut, float leadOut) noexcept

@@ -1,30 +1,72 @@
 #pragma once
 
+#include "effects/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace rasmet
 {
 
 // The voltage across an antiparallel pair of silicon diodes fed from v through a series resistance
-// (ohms). Solves w + 2 R Is sinh(w / Vt) = |v| with a fixed five Newton steps: the start value lies
+// (ohms): solves w + 2 R Is sinh(w / Vt) = |v| with a fixed five Newton steps. The start value lies
 // right of the root of a convex function, so the steps descend monotonically and exp cannot overflow.
+struct DiodeSolver
+{
+    static constexpr float saturationCurrent = 2.52e-9f;
+    static constexpr float thermalVoltage = 0.045f;
+    static constexpr float inverseThermalVoltage = 1.0f / thermalVoltage;
+
+    explicit DiodeSolver(float seriesResistance) noexcept
+        : b(std::max(2.0f * seriesResistance * saturationCurrent, 1.0e-7f)), halfB(0.5f * b),
+          halfBOverVt(halfB * inverseThermalVoltage)
+    {
+    }
+
+    // Written out, so that a loop of independent solves vectorises.
+    float operator()(float v) const noexcept
+    {
+        // Comparisons without branches (see belowMask), so that loops of solves vectorise.
+        using fastMathDetail::smallerOf;
+        const float a = smallerOf(std::abs(v), 12.0f);
+        float w = smallerOf(thermalVoltage * fastAsinh(a / b), a);
+        w = newtonStep(w, a);
+        w = newtonStep(w, a);
+        w = newtonStep(w, a);
+        w = newtonStep(w, a);
+        w = newtonStep(w, a);
+        return std::copysign(w, v);
+    }
+
+    // (b sinh(w / Vt) + w - a) / (b cosh(w / Vt) / Vt + 1), both terms multiplied by g = exp(w / Vt)
+    // so that one division serves.
+    float newtonStep(float w, float a) const noexcept
+    {
+        const float g = fastExp(w * inverseThermalVoltage);
+        const float g2 = g * g;
+        const float numerator = halfB * (g2 - 1.0f) + (w - a) * g;
+        const float denominator = halfBOverVt * (g2 + 1.0f) + g;
+        // max(next, 0) without a comparison, exactly: a select here becomes a branch.
+        const float next = w - numerator / denominator;
+        return 0.5f * (next + std::abs(next));
+    }
+
+    float b, halfB, halfBOverVt;
+};
+
 inline float diodeClipper(float v, float seriesResistance) noexcept
 {
-    constexpr float saturationCurrent = 2.52e-9f;
-    constexpr float thermalVoltage = 0.045f;
+    return DiodeSolver(seriesResistance)(v);
+}
 
-    const float a = std::min(std::abs(v), 12.0f);
-    const float b = std::max(2.0f * seriesResistance * saturationCurrent, 1.0e-7f);
-    float w = std::min(thermalVoltage * std::asinh(a / b), a);
-    for (int step = 0; step < 5; ++step)
-    {
-        const float g = std::exp(w / thermalVoltage);
-        const float inverse = 1.0f / g;
-        w -= (0.5f * b * (g - inverse) + w - a) / (0.5f * b * (g + inverse) / thermalVoltage + 1.0f);
-        w = std::max(w, 0.0f);
-    }
-    return std::copysign(w, v);
+// Solves count independent inputs at once: the circuits feed their clippers forward only, so a run
+// of samples can be solved side by side.
+inline void diodeClipperBatch(const float* v, float* w, int count, float seriesResistance) noexcept
+{
+    const DiodeSolver solve(seriesResistance);
+    for (int i = 0; i < count; ++i)
+        w[i] = solve(v[i]);
 }
 
 } // namespace rasmet

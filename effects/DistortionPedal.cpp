@@ -128,44 +128,99 @@ void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
     float* upLeft = upsampled.getChannelPointer(0);
     float* upRight = upsampled.getChannelPointer(1);
 
-    float* wetAmount = rows.wetAmounts();
     const int oversampledCount = oversamplingFactor * n;
-    std::array<float, pedalModelCount> weight{};
-    for (int i = 0; i < oversampledCount; ++i)
-    {
-        const float d = drive.tick();
-        const float t = tone.tick();
-        const float gain = level.tick();
-        const float m = mix.tick();
-        const float on = enabled.tick();
-        for (size_t k = 0; k < weight.size(); ++k)
-            weight[k] = weights[k].tick();
-
-        if (refreshCounter == 0)
-            for (auto& circuit : circuits)
-                circuit.setDriveAndTone(d, t);
-        refreshCounter = (refreshCounter + 1) % lawRefreshInterval;
-
-        if (i % oversamplingFactor == 0)
-            wetAmount[i / oversamplingFactor] = on * m;
-
-        float sumLeft = 0.0f;
-        float sumRight = 0.0f;
-        for (size_t k = 0; k < weight.size(); ++k)
-        {
-            if (weight[k] > 0.0f)
-            {
-                sumLeft += weight[k] * circuits[k].process(0, upLeft[i]);
-                sumRight += weight[k] * circuits[k].process(1, upRight[i]);
-            }
-        }
-        upLeft[i] = gain * sumLeft;
-        upRight[i] = gain * sumRight;
-    }
+    for (int base = 0; base < oversampledCount; base += controlBlockSize)
+        processOversampled(upLeft + base, upRight + base, base,
+                           std::min(controlBlockSize, oversampledCount - base));
 
     juce::dsp::AudioBlock<float> outputBlock(channels, 2, static_cast<size_t>(n));
     oversampler->processSamplesDown(outputBlock);
     rows.blendInto(left, right, n);
+}
+
+void DistortionPedal::tickControls(int firstSample, int count) noexcept
+{
+    float* wetAmount = rows.wetAmounts();
+    refreshCount = 0;
+    for (int j = 0; j < count; ++j)
+    {
+        const float d = drive.tick();
+        const float t = tone.tick();
+        controls.gain[static_cast<size_t>(j)] = level.tick();
+        const float m = mix.tick();
+        const float on = enabled.tick();
+        for (size_t k = 0; k < weights.size(); ++k)
+            controls.weight[k][static_cast<size_t>(j)] = weights[k].tick();
+
+        if (refreshCounter == 0)
+        {
+            controls.refreshes[static_cast<size_t>(refreshCount++)] = {j, d, t};
+        }
+        refreshCounter = (refreshCounter + 1) % lawRefreshInterval;
+
+        const int i = firstSample + j;
+        if (i % oversamplingFactor == 0)
+            wetAmount[i / oversamplingFactor] = on * m;
+    }
+}
+
+void DistortionPedal::processOversampled(float* left, float* right, int firstSample, int count) noexcept
+{
+    tickControls(firstSample, count);
+    auto& sumLeft = controls.sumLeft;
+    auto& sumRight = controls.sumRight;
+    std::fill_n(sumLeft.begin(), count, 0.0f);
+    std::fill_n(sumRight.begin(), count, 0.0f);
+
+    for (size_t k = 0; k < circuits.size(); ++k)
+    {
+        // Within a block a weight ramps one way only, so the samples where the model sounds are one run.
+        const auto& weight = controls.weight[k];
+        int first = 0;
+        while (first < count && !(weight[static_cast<size_t>(first)] > 0.0f))
+            ++first;
+        int end = first;
+        while (end < count && weight[static_cast<size_t>(end)] > 0.0f)
+            ++end;
+        if (first == end)
+            continue;
+
+        auto& circuit = circuits[k];
+        int refresh = 0;
+        for (int a = first; a < end;)
+        {
+            while (refresh < refreshCount && controls.refreshes[static_cast<size_t>(refresh)].sample <= a)
+            {
+                const auto& law = controls.refreshes[static_cast<size_t>(refresh++)];
+                circuit.setDriveAndTone(law.drive, law.tone);
+            }
+            const int b = refresh < refreshCount
+                              ? std::min(end, controls.refreshes[static_cast<size_t>(refresh)].sample)
+                              : end;
+            circuit.process(left + a, right + a, controls.circuitLeft.data(), controls.circuitRight.data(),
+                            b - a);
+            for (int j = a; j < b; ++j)
+            {
+                const auto u = static_cast<size_t>(j);
+                sumLeft[u] += weight[u] * controls.circuitLeft[static_cast<size_t>(j - a)];
+                sumRight[u] += weight[u] * controls.circuitRight[static_cast<size_t>(j - a)];
+            }
+            a = b;
+        }
+    }
+    // Every circuit leaves the block with the latest law, whether it sounded or not.
+    if (refreshCount > 0)
+    {
+        const auto& law = controls.refreshes[static_cast<size_t>(refreshCount - 1)];
+        for (auto& circuit : circuits)
+            circuit.setDriveAndTone(law.drive, law.tone);
+    }
+    for (int j = 0; j < count; ++j)
+    {
+        const auto u = static_cast<size_t>(j);
+        left[j] = controls.gain[u] * sumLeft[u];
+        right[j] = controls.gain[u] * sumRight[u];
+    }
 }
 
 } // namespace rasmet

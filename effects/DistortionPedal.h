@@ -39,9 +39,28 @@ private:
     void processChunk(float* left, float* right, int n) noexcept;
     void bypassChunk(float* left, float* right, int n) noexcept;
     void clearCircuits() noexcept;
+    void tickControls(int firstSample, int count) noexcept;
+    void processOversampled(float* left, float* right, int firstSample, int count) noexcept;
 
     // The laws hold exponentials and divisions, so they follow the drive and tone ramps coarsely.
     static constexpr int lawRefreshInterval = 16;
+    // Oversampled samples whose controls are ticked ahead of the circuits (a multiple of four).
+    static constexpr int controlBlockSize = 64;
+
+    // The per-sample controls of one control block, and the points where the laws are refreshed.
+    struct LawRefresh
+    {
+        int sample = 0;
+        float drive = 0.0f;
+        float tone = 0.0f;
+    };
+    using ControlRow = std::array<float, controlBlockSize>;
+    struct ControlBlock
+    {
+        std::array<ControlRow, pedalModelCount> weight{};
+        ControlRow gain{}, sumLeft{}, sumRight{}, circuitLeft{}, circuitRight{};
+        std::array<LawRefresh, controlBlockSize / lawRefreshInterval + 1> refreshes{};
+    };
 
     PedalSettings current;
     int largestChunk = 32;
@@ -53,6 +72,8 @@ private:
     std::array<RampSmoother, pedalModelCount> weights;
     RampSmoother drive, tone, mix, enabled;
     GainSmoother level;
+    ControlBlock controls;
+    int refreshCount = 0;
     int refreshCounter = 0;
     bool bypassed = false;
 };

@@ -1,26 +1,154 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace rasmet
 {
 
-// Inline curves for the per-sample waveshapers and feedback saturators, within float rounding of the
-// library's functions at a fraction of their cost.
+// Inline curves for the per-sample waveshapers, feedback saturators and the diode solver, within float
+// rounding of the library's functions at a fraction of their cost.
 
-// tanh to within about 2e-7: a short series near zero, 1 - 2 / (e^2x + 1) elsewhere.
+namespace fastMathDetail
+{
+inline std::int32_t bitsOf(float x) noexcept
+{
+    std::int32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+inline float floatOf(std::int32_t bits) noexcept
+{
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// All ones when a < b, else 0, for the bit patterns of non-negative floats (which order like the
+// values). Arithmetic rather than a comparison: the compiler turns comparisons into branches along
+// which it folds constants, and a loop with branches no longer vectorises.
+inline std::int32_t belowMask(std::int32_t a, std::int32_t b) noexcept
+{
+    return (a - b) >> 31;
+}
+
+// The smaller of two non-negative floats.
+inline float smallerOf(float a, float b) noexcept
+{
+    const std::int32_t ab = bitsOf(a), bb = bitsOf(b);
+    return floatOf(bb + ((ab - bb) & belowMask(ab, bb)));
+}
+} // namespace fastMathDetail
+
+// These functions decide without comparisons (see belowMask), so that loops of them vectorise.
+
+// For x from -87 up; above 88 the result overflows towards infinity. The range is enforced on the
+// integer exponent, because a clamp on x would keep loops of exponentials from vectorising.
+inline float fastExp(float x) noexcept
+{
+    constexpr float log2e = 1.44269504088896341f;
+    constexpr float ln2High = 0.693359375f;
+    constexpr float ln2Low = -2.12194440e-4f;
+    // Adding 1.5 x 2^23 rounds to the nearest integer n and leaves it in the low mantissa bits.
+    constexpr float roundingShift = 12582912.0f;
+    const float shifted = x * log2e + roundingShift;
+    std::int32_t n;
+    std::memcpy(&n, &shifted, sizeof n);
+    n -= 0x4B400000;
+    n = n < -126 ? -126 : n;
+    n = n > 127 ? 127 : n;
+    const auto fn = static_cast<float>(n);
+    const float r = x - fn * ln2High - fn * ln2Low;
+    // The polynomial in Estrin's form: shorter dependency chains than Horner's.
+    const float r2 = r * r;
+    const float low = 5.0000001201e-1f + 1.6666665459e-1f * r;
+    const float mid = 4.1665795894e-2f + 8.3334519073e-3f * r;
+    const float high = 1.3981999507e-3f + 1.9875691500e-4f * r;
+    const float p = low + r2 * (mid + r2 * high);
+    const float er = p * r2 + r + 1.0f;
+    const auto bits = static_cast<std::uint32_t>(n + 127) << 23;
+    float scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return er * scale;
+}
+
+// The series below 0.625, the exponential form above. Both are evaluated and one is picked (audio
+// crosses the threshold too often to predict a branch). Large arguments overflow the exponential to
+// infinity, which gives exactly 1.
 inline float fastTanh(float x) noexcept
 {
-    const float a = std::abs(x);
-    if (a < 0.0625f)
-    {
-        const float x2 = x * x;
-        return x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f))));
-    }
-    if (a > 9.0f)
-        return x > 0.0f ? 1.0f : -1.0f;
-    const float t = 1.0f - 2.0f / (std::exp(2.0f * a) + 1.0f);
-    return x > 0.0f ? t : -t;
+    using namespace fastMathDetail;
+    const float ax = std::abs(x);
+    const std::int32_t useSeries = belowMask(bitsOf(ax), bitsOf(0.625f));
+    // The series argument held at 0.625 in magnitude, so that the unused series stays finite.
+    const float xs = std::copysign(smallerOf(ax, 0.625f), x);
+    const float z = xs * xs;
+    float p = -5.70498872745e-3f;
+    p = p * z + 2.06390887954e-2f;
+    p = p * z - 5.37397155531e-2f;
+    p = p * z + 1.33314422036e-1f;
+    p = p * z - 3.33332819422e-1f;
+    const float series = p * z * xs + xs;
+    const float exponential = std::copysign(1.0f - 2.0f / (fastExp(2.0f * ax) + 1.0f), x);
+    const float weight = floatOf(bitsOf(1.0f) & useSeries);
+    return exponential + weight * (series - exponential);
+}
+
+// Natural logarithm of a positive normal float.
+inline float fastLog(float x) noexcept
+{
+    using namespace fastMathDetail;
+    std::int32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    // x = m 2^e with m in [sqrt(1/2), sqrt(2)).
+    std::int32_t e = ((bits >> 23) & 0xff) - 126;
+    bits = (bits & 0x007fffff) | 0x3f000000;
+    float m;
+    std::memcpy(&m, &bits, sizeof m);
+    const std::int32_t belowRootHalf = belowMask(bitsOf(m), bitsOf(0.707106781186547524f));
+    e += belowRootHalf;
+    m = m + floatOf(bitsOf(m) & belowRootHalf) - 1.0f;
+    const float z = m * m;
+    float y = 7.0376836292e-2f;
+    y = y * m - 1.1514610310e-1f;
+    y = y * m + 1.1676998740e-1f;
+    y = y * m - 1.2420140846e-1f;
+    y = y * m + 1.4249322787e-1f;
+    y = y * m - 1.6668057665e-1f;
+    y = y * m + 2.0000714765e-1f;
+    y = y * m - 2.4999993993e-1f;
+    y = y * m + 3.3333331174e-1f;
+    y = y * m * z;
+    const auto fe = static_cast<float>(e);
+    y += -2.12194440e-4f * fe;
+    y += -0.5f * z;
+    return m + y + 0.693359375f * fe;
+}
+
+// Square root of a positive normal float, from the classic inverse square root estimate and three
+// Newton steps. Unlike std::sqrt it never reports to errno, so loops using it still vectorise.
+inline float fastSqrt(float x) noexcept
+{
+    std::int32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits = 0x5f375a86 - (bits >> 1);
+    float y;
+    std::memcpy(&y, &bits, sizeof y);
+    const float halfX = 0.5f * x;
+    // Written out: a loop here would keep loops around this function from vectorising.
+    y = y * (1.5f - halfX * y * y);
+    y = y * (1.5f - halfX * y * y);
+    y = y * (1.5f - halfX * y * y);
+    return x * y;
+}
+
+// asinh of a non-negative value; near zero its error is absolute (about 1e-7), not relative.
+inline float fastAsinh(float x) noexcept
+{
+    return fastLog(x + fastSqrt(x * x + 1.0f));
 }
 
 // atan by reduction to |x| <= tan(pi / 8) and an odd polynomial; within about 2 ulp.

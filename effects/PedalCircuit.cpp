@@ -1,9 +1,12 @@
 #include "effects/PedalCircuit.h"
 
 #include "effects/DiodeClipper.h"
+#include "effects/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace rasmet
 {
@@ -11,7 +14,7 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586;
 constexpr float opAmpRail = 4.2f;
-constexpr float boosterBias = 0.11942729853438588f; // tanh(0.12)
+const float boosterBias = fastTanh(0.12f);
 
 // s follows v: one step of a one-pole smoother.
 inline void follow(float& s, float v, float alpha) noexcept
@@ -83,72 +86,153 @@ void PedalCircuit::setDriveAndTone(float newDrive, float newTone) noexcept
     }
 }
 
-float PedalCircuit::modelStage(ChannelState& c, float x) noexcept
+// Each model turns the input stage's output x into its stage result e, in place.
+void PedalCircuit::overdrive(Batch& x, Channel& c, std::size_t n) noexcept
 {
     auto& s = c.s;
-    switch (modelIndex)
+    Batch drivenDiodes{}, clipped{};
+    for (std::size_t i = 0; i < n; ++i)
     {
-    case 0:
+        follow(s[1], x[i], alpha[1]);
+        drivenDiodes[i] = (x[i] - s[1]) * gain;
+    }
+    diodeClipperBatch(drivenDiodes.data(), clipped.data(), static_cast<int>(n), resistance);
+    for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[1], x, alpha[1]);
-        const float clipped = diodeClipper((x - s[1]) * gain, resistance);
-        follow(s[2], clipped + x, alpha[2]);
+        follow(s[2], clipped[i] + x[i], alpha[2]);
         follow(s[3], s[2], alpha[3]);
         follow(s[4], s[2], alpha[4]);
-        return 1.8f * (tone * (s[2] + 2.8f * (s[2] - s[3])) + (1.0f - tone) * s[4]);
-    }
-    case 1:
-    {
-        follow(s[1], x, alpha[1]);
-        const float h = x - s[1];
-        const float boosted = h == 0.0f ? 0.0f : gain * 2.0f * (std::tanh(3.0f * h + 0.12f) - boosterBias);
-        follow(s[2], std::clamp(boosted, -opAmpRail, opAmpRail), alpha[2]);
-        const float clipped = diodeClipper(s[2], 2200.0f);
-        follow(s[4], clipped, alpha[4]);
-        follow(s[3], clipped, alpha[3]);
-        return 3.4f * (tone * (clipped - s[4]) + (1.0f - tone) * s[3]);
-    }
-    case 2:
-    {
-        follow(s[2], x, alpha[2]);
-        follow(s[1], x, alpha[1]);
-        const float v = x + (x - s[1]) * resistance / 560.0f + (x - s[2]) * resistance / 47.0f;
-        follow(s[3], std::clamp(v, -opAmpRail, opAmpRail), alpha[3]);
-        c.slew += std::clamp(s[3] - c.slew, -slewLimit, slewLimit);
-        const float clipped = diodeClipper(c.slew, 1000.0f);
-        follow(s[4], clipped, alpha[4]);
-        return 2.2f * s[4];
-    }
-    default:
-    {
-        const float first = diodeClipper(70.0f * gain * x, 10000.0f);
-        follow(s[1], first, alpha[1]);
-        follow(s[2], s[1], alpha[2]);
-        const float second = diodeClipper(18.0f * (s[1] - s[2]), 10000.0f);
-        follow(s[3], second, alpha[3]);
-        follow(s[5], s[3], alpha[5]);
-        follow(s[4], s[3], alpha[4]);
-        return 4.5f * (tone * (s[3] - s[5]) + (1.0f - tone) * s[4]);
-    }
+        x[i] = 1.8f * (tone * (s[2] + 2.8f * (s[2] - s[3])) + (1.0f - tone) * s[4]);
     }
 }
 
-float PedalCircuit::process(int channel, float x) noexcept
+void PedalCircuit::distortion(Batch& x, Channel& c, std::size_t n) noexcept
 {
-    auto& c = channels[static_cast<size_t>(channel)];
-    follow(c.s[0], 2.0f * x, alpha[0]);
-    const float e = modelStage(c, 2.0f * x - c.s[0]);
+    auto& s = c.s;
+    Batch h{}, stage{}, clipped{};
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        follow(s[1], x[i], alpha[1]);
+        h[i] = x[i] - s[1];
+    }
+    // The transistor booster; exactly 0 in gives 0 out despite its bias.
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float boosted = gain * 2.0f * (fastTanh(3.0f * h[i] + 0.12f) - boosterBias);
+        // h == 0 ? 0 : boosted, decided on the bits so that the loop vectorises.
+        const std::int32_t magnitude = fastMathDetail::bitsOf(h[i]) & 0x7fffffff;
+        const std::int32_t isZero = (magnitude - 1) >> 31;
+        h[i] = fastMathDetail::floatOf(fastMathDetail::bitsOf(boosted) & ~isZero);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        follow(s[2], std::clamp(h[i], -opAmpRail, opAmpRail), alpha[2]);
+        stage[i] = s[2];
+    }
+    diodeClipperBatch(stage.data(), clipped.data(), static_cast<int>(n), 2200.0f);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        follow(s[4], clipped[i], alpha[4]);
+        follow(s[3], clipped[i], alpha[3]);
+        x[i] = 3.4f * (tone * (clipped[i] - s[4]) + (1.0f - tone) * s[3]);
+    }
+}
 
-    follow(c.s[6], e, alpha[6]);
-    const float w = 0.5f * c.s[6];
-    c.lastOutput = outputHighPass * c.lastOutput + (w - c.lastInput);
-    c.lastInput = w;
-    return c.lastOutput;
+void PedalCircuit::rodent(Batch& x, Channel& c, std::size_t n) noexcept
+{
+    auto& s = c.s;
+    Batch slewed{}, clipped{};
+    const float bandGain = resistance / 560.0f;
+    const float lowGain = resistance / 47.0f;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        follow(s[2], x[i], alpha[2]);
+        follow(s[1], x[i], alpha[1]);
+        const float v = x[i] + (x[i] - s[1]) * bandGain + (x[i] - s[2]) * lowGain;
+        follow(s[3], std::clamp(v, -opAmpRail, opAmpRail), alpha[3]);
+        c.slew += std::clamp(s[3] - c.slew, -slewLimit, slewLimit);
+        slewed[i] = c.slew;
+    }
+    diodeClipperBatch(slewed.data(), clipped.data(), static_cast<int>(n), 1000.0f);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        follow(s[4], clipped[i], alpha[4]);
+        x[i] = 2.2f * s[4];
+    }
+}
+
+void PedalCircuit::fuzz(Batch& x, Channel& c, std::size_t n) noexcept
+{
+    auto& s = c.s;
+    Batch stage{}, clipped{};
+    for (std::size_t i = 0; i < n; ++i)
+        stage[i] = 70.0f * gain * x[i];
+    diodeClipperBatch(stage.data(), clipped.data(), static_cast<int>(n), 10000.0f);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        follow(s[1], clipped[i], alpha[1]);
+        follow(s[2], s[1], alpha[2]);
+        stage[i] = 18.0f * (s[1] - s[2]);
+    }
+    diodeClipperBatch(stage.data(), clipped.data(), static_cast<int>(n), 10000.0f);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        follow(s[3], clipped[i], alpha[3]);
+        follow(s[5], s[3], alpha[5]);
+        follow(s[4], s[3], alpha[4]);
+        x[i] = 4.5f * (tone * (s[3] - s[5]) + (1.0f - tone) * s[4]);
+    }
+}
+
+void PedalCircuit::processBatch(const float* in, float* out, Channel& c, std::size_t n) noexcept
+{
+    // Input: gain 2 with a high-pass at f0.
+    Batch x{};
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        follow(c.s[0], 2.0f * in[i], alpha[0]);
+        x[i] = 2.0f * in[i] - c.s[0];
+    }
+    switch (modelIndex)
+    {
+    case 0:
+        overdrive(x, c, n);
+        break;
+    case 1:
+        distortion(x, c, n);
+        break;
+    case 2:
+        rodent(x, c, n);
+        break;
+    default:
+        fuzz(x, c, n);
+        break;
+    }
+    // Output: a low-pass at f6, half level, and a 12 Hz high-pass.
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        follow(c.s[6], x[i], alpha[6]);
+        const float w = 0.5f * c.s[6];
+        c.lastOutput = outputHighPass * c.lastOutput + (w - c.lastInput);
+        c.lastInput = w;
+        out[i] = c.lastOutput;
+    }
+}
+
+void PedalCircuit::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                           int count) noexcept
+{
+    for (int done = 0; done < count; done += batchSize)
+    {
+        const auto n = static_cast<std::size_t>(std::min(batchSize, count - done));
+        processBatch(inLeft + done, outLeft + done, channels[0], n);
+        processBatch(inRight + done, outRight + done, channels[1], n);
+    }
 }
 
 void PedalCircuit::clear() noexcept
 {
-    channels.fill(ChannelState{});
+    channels.fill(Channel{});
 }
 
 } // namespace rasmet

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace rasmet
 {
 
-// One distortion pedal circuit model (0 TS808, 1 DS-1, 2 RAT, 3 Big Muff) for two channels: a chain
+// One distortion pedal circuit model (0 TS808, 1 DS-1, 2 RAT, 3 Big Muff) for a stereo pair: a chain
 // of one-pole stages, gain and diode clipping stages, run at the pedal's oversampled rate.
+//
+// Every clipper is fed forward only (its output never reaches its own input), so a run of samples
+// goes through stage by stage: the filters sample by sample, the transcendental stages as whole
+// batches that the compiler vectorises. The result equals running the samples one at a time.
 class PedalCircuit
 {
 public:
     static constexpr int stageCount = 7;
-    static constexpr int channelCount = 2;
+    static constexpr int batchSize = 16;
 
     // Stores the rate and model, sets the model's stage frequencies, re-applies the stored drive and
     // tone, and clears the state.
@@ -21,7 +26,9 @@ public:
     // its op-amp bandwidth and filter.
     void setDriveAndTone(float drive, float tone) noexcept;
 
-    float process(int channel, float x) noexcept;
+    // count samples of both channels with the current drive and tone; output may not alias input.
+    void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                 int count) noexcept;
     void clear() noexcept;
 
     int model() const noexcept { return modelIndex; }
@@ -30,7 +37,9 @@ public:
     static const std::array<std::array<float, stageCount>, 4> stageFrequencies;
 
 private:
-    struct ChannelState
+    using Batch = std::array<float, batchSize>;
+
+    struct Channel
     {
         std::array<float, stageCount> s{};
         float slew = 0.0f;
@@ -39,7 +48,11 @@ private:
     };
 
     float smoothingFactor(double frequency) const noexcept;
-    float modelStage(ChannelState& c, float x) noexcept;
+    void processBatch(const float* in, float* out, Channel& c, std::size_t n) noexcept;
+    void overdrive(Batch& x, Channel& c, std::size_t n) noexcept;
+    void distortion(Batch& x, Channel& c, std::size_t n) noexcept;
+    void rodent(Batch& x, Channel& c, std::size_t n) noexcept;
+    void fuzz(Batch& x, Channel& c, std::size_t n) noexcept;
 
     double fs = 192000.0;
     int modelIndex = 0;
@@ -50,7 +63,7 @@ private:
     float slewLimit = 300000.0f / 192000.0f;
     float outputHighPass = 1.0f;
     std::array<float, stageCount> alpha{};
-    std::array<ChannelState, channelCount> channels{};
+    std::array<Channel, 2> channels{};
 };
 
 } // namespace rasmet

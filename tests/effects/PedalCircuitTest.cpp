@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace rasmet;
 
@@ -53,14 +54,15 @@ TEST(PedalCircuit, RatFilterDarkensTowardsAbout475HzAtFullFilter)
         rat.setDriveAndTone(0.0f, tone);
         const int settle = static_cast<int>(0.3 * fs);
         const int length = static_cast<int>(0.2 * fs);
+        std::vector<float> in(static_cast<size_t>(settle + length)), left(in.size()), right(in.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] =
+                static_cast<float>(1.0e-4 * std::sin(test::twoPi * frequency * static_cast<double>(i) / fs));
+        rat.process(in.data(), in.data(), left.data(), right.data(), static_cast<int>(in.size()));
         std::complex<double> sum;
-        for (int i = 0; i < settle + length; ++i)
-        {
-            const double phase = test::twoPi * frequency * i / fs;
-            const float y = rat.process(0, static_cast<float>(1.0e-4 * std::sin(phase)));
-            if (i >= settle)
-                sum += static_cast<double>(y) * std::polar(1.0, -phase);
-        }
+        for (int i = settle; i < settle + length; ++i)
+            sum += static_cast<double>(left[static_cast<size_t>(i)]) *
+                   std::polar(1.0, -test::twoPi * frequency * i / fs);
         return std::abs(sum);
     };
 
@@ -78,5 +80,33 @@ TEST(PedalCircuit, RatFilterDarkensTowardsAbout475HzAtFullFilter)
         SCOPED_TRACE(testing::Message() << "tone " << c.tone << " at " << c.frequency << " Hz");
         const double relative = test::decibels(gainAt(c.tone, c.frequency) / gainAt(0.0f, c.frequency));
         EXPECT_NEAR(relative, c.expectedDb, 0.35);
+    }
+}
+
+// The circuits run stage by stage over a batch; that must equal running the samples one at a time.
+TEST(PedalCircuit, BatchesEqualSampleBySampleInEveryModel)
+{
+    constexpr int length = 700;
+    std::vector<float> left(length), right(length);
+    for (int i = 0; i < length; ++i)
+    {
+        left[static_cast<size_t>(i)] = 0.8f * std::sin(0.013f * static_cast<float>(i));
+        right[static_cast<size_t>(i)] = 0.3f * std::sin(0.051f * static_cast<float>(i));
+    }
+    for (int model = 0; model < 4; ++model)
+    {
+        PedalCircuit batched, single;
+        for (auto* circuit : {&batched, &single})
+        {
+            circuit->prepare(192000.0, model);
+            circuit->setDriveAndTone(0.8f, 0.3f);
+        }
+        std::vector<float> batchedLeft(length), batchedRight(length), singleLeft(length), singleRight(length);
+        batched.process(left.data(), right.data(), batchedLeft.data(), batchedRight.data(), length);
+        for (int i = 0; i < length; ++i)
+            single.process(&left[static_cast<size_t>(i)], &right[static_cast<size_t>(i)],
+                           &singleLeft[static_cast<size_t>(i)], &singleRight[static_cast<size_t>(i)], 1);
+        EXPECT_EQ(batchedLeft, singleLeft) << "model " << model;
+        EXPECT_EQ(batchedRight, singleRight) << "model " << model;
     }
 }

@@ -92,7 +92,10 @@ TEST(DistortionPedal, LatencyFollowsTheOversamplerOnlyAndSplitCallsMatchOneCall)
     EXPECT_EQ(small.latencySamples(), other.latencySamples());
 
     // A block far longer than the prepared size, in uneven calls with a negative count at the end,
-    // against one call on an engine prepared for the whole block.
+    // against one call on an engine prepared for the whole block; with a model crossfade and drive
+    // and tone ramps running, so that law refreshes fall at different places in each engine's chunks.
+    small.applySettings(pedalOn(2, 95.0f, 10.0f));
+    large.applySettings(pedalOn(2, 95.0f, 10.0f));
     auto input = test::stereoSine(3000, 330.0, rate, 0.4f);
     auto whole = input;
     large.process(whole, 0, 3000);
