@@ -19,7 +19,8 @@ using namespace rasmet::render;
 // The two core guitars at the generator's default note length, made once per run.
 const juce::File& benchSampleRoot()
 {
-    static const juce::File root = [] {
+    static const juce::File root = []
+    {
         const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
                                 .getChildFile("corvel-render-bench-samples");
         if (!folder.getChildFile("emilyguitar/notes").isDirectory())
@@ -60,9 +61,8 @@ static void BM_RenderChartSixtySeconds(benchmark::State& state)
     {
         CorvelProcessor processor;
         const ChartRequest request{"| C | G/B | Am7 | F |", "D.DU.UDU", 0.5, 128.0, 8, 4};
-        const auto chart = buildChartScript(request, [&processor](const juce::String& symbol) {
-            return readChordSymbol(processor, symbol);
-        });
+        const auto chart = buildChartScript(request, [&processor](const juce::String& symbol)
+                                            { return readChordSymbol(processor, symbol); });
         prepareForOfflineRender(processor, rate, 512);
         RenderSettings settings;
         settings.sampleRate = rate;
@@ -72,7 +72,7 @@ static void BM_RenderChartSixtySeconds(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         const auto stats = renderScript(processor, chart.script, settings, sink);
         renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(sink.peak);
+        // Reading the peak keeps the work; DoNotOptimize on a float would clobber it under g++ 12.
         if (stats.frames != static_cast<juce::int64>(audioSeconds * rate) || sink.peak <= 0.0f)
             state.SkipWithError("the chart did not render 60 s of sound");
     }
