@@ -330,3 +330,52 @@ TEST(VoiceLayer, RenderingRunsOfFramesMatchesFrameByFrameExactly)
     EXPECT_EQ(frameByFrame.second, inRuns.second);
     EXPECT_NE(*std::max_element(inRuns.first.begin(), inRuns.first.end()), 0.0f);
 }
+
+TEST(VoiceLayer, LeadArticulationsPlayHarmonicsAndRecordedMoves)
+{
+    EngineRig rig;
+    auto& set = *rig.samples.set;
+    set.articulations = std::make_unique<ArticulationBlock>();
+    const auto* harmonic = rig.samples.own(test::constantRecording(0.2f, 48000, 52));
+    const auto* slideUp = rig.samples.own(test::constantRecording(0.3f, 48000, 54));
+    const auto* hammerOn = rig.samples.own(test::constantRecording(0.4f, 48000, 53));
+    set.articulations->tables[ArticulationBlock::naturalHarmonics][52] = harmonic;
+    set.articulations->tables[static_cast<size_t>(ArticulationBlock::slideTable(2))][54] = slideUp;
+    set.articulations->tables[static_cast<size_t>(ArticulationBlock::legatoTable(1))][53] = hammerOn;
+
+    // Harmonics: the table's entry, or silence where it has none.
+    rig.settings.leadArticulation = 3;
+    rig.apply();
+    rig.engine.playFretNote(2, 2, 0.5f);
+    rig.render(1);
+    ASSERT_EQ(rig.voices().size(), 1u);
+    EXPECT_EQ(rig.voices()[0]->recording, harmonic);
+    rig.engine.playFretNote(2, 3, 0.5f);
+    rig.render(1);
+    EXPECT_EQ(rig.engine.voices().lastVoiceOn(2)->recording, harmonic)
+        << "no harmonic at fret 3: nothing new";
+
+    // Slides on the fretboard: from the string's sounding note to the new one.
+    rig.engine.allNotesOff();
+    rig.settings.leadArticulation = 1;
+    rig.apply();
+    rig.engine.playFretNote(2, 2, 0.5f);
+    rig.render(10);
+    rig.engine.playFretNote(2, 4, 0.5f);
+    rig.render(1);
+    EXPECT_EQ(rig.engine.voices().lastVoiceOn(2)->recording, slideUp);
+    EXPECT_NEAR(rig.engine.voices().lastVoiceOn(2)->rate, 1.0, 1e-12) << "the move ends on its own root";
+
+    // Legato from a held key in notes mode: the new note moves onto the held note's string.
+    rig.engine.allNotesOff();
+    rig.settings.leadArticulation = 2;
+    rig.apply();
+    rig.noteOn(52);
+    rig.render(10);
+    ASSERT_EQ(rig.engine.voiceObservables().lastString.load(), 2) << "fret 2 on the D string";
+    rig.noteOn(53);
+    rig.render(1);
+    ASSERT_NE(rig.engine.voices().lastVoiceOn(2), nullptr);
+    EXPECT_EQ(rig.engine.voices().lastVoiceOn(2)->recording, hammerOn);
+    EXPECT_EQ(rig.engine.voices().lastVoiceOn(2)->note, 53);
+}
