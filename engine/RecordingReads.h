@@ -75,6 +75,13 @@ public:
     forcedinline float at(double position) const noexcept
     {
         const int i = int(position);
+        return at(position, i, float(position - double(i)));
+    }
+
+    // The same with the frame index and fraction of the position already worked out, for several
+    // recordings read at one position.
+    forcedinline float at(double position, int i, float t) const noexcept
+    {
         // Direct taps need frame i - 1 and a frame of margin after i + 2 for the wide loads.
         if (!(position >= 1.0) || i > lastDirect)
             return atEdge(*recording, readChannel, position);
@@ -95,7 +102,7 @@ public:
             y2 = raw16(p + 2 * stride);
             y3 = raw16(p + 3 * stride);
         }
-        float value = catmullRom(y0, y1, y2, y3, float(position - double(i))) * scale;
+        float value = catmullRom(y0, y1, y2, y3, t) * scale;
         if (fadeFrames > 0)
         {
             const auto fade = (double(frames) - position) / double(fadeFrames);

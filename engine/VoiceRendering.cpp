@@ -97,11 +97,13 @@ void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
             const float attack =
                 static_cast<float>(std::clamp((position - start) * perAttackFrame, 0.0, 1.0));
             const float amp = levels.gesture[f] * gain * level * attack * volume;
-            float x = pickup.at(position);
+            const int index = int(position);
+            const auto t = float(position - double(index));
+            float x = pickup.at(position, index, t);
             if (mic != nullptr)
             {
                 const float m = levels.microphone[f];
-                x = micRead.at(position) * m + (1.0f - m) * x;
+                x = micRead.at(position, index, t) * m + (1.0f - m) * x;
             }
             left[f] += x * amp;
             right[f] += x * amp;
@@ -154,14 +156,16 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
             const float amp = out * in * levels.releaseNoise[f] * gain * volume;
             const float b = mic != nullptr ? levels.microphone[f] : 0.0f;
             // A mono recording reads the same on both channels.
-            const float pL = pickupLeft.at(position);
+            const int index = int(position);
+            const auto t = float(position - double(index));
+            const float pL = pickupLeft.at(position, index, t);
             float xL = pL * (1.0f - b);
-            float xR = (stereo ? pickupRight.at(position) : pL) * (1.0f - b);
+            float xR = (stereo ? pickupRight.at(position, index, t) : pL) * (1.0f - b);
             if (mic != nullptr)
             {
-                const float mL = micLeft.at(position);
+                const float mL = micLeft.at(position, index, t);
                 xL += mL * b;
-                xR += (micStereo ? micRight.at(position) : mL) * b;
+                xR += (micStereo ? micRight.at(position, index, t) : mL) * b;
             }
             left[f] += xL * amp;
             right[f] += xR * amp;
@@ -194,7 +198,7 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         const ChannelControllers& ch = controllers[v.channel];
         const double end = r.frameCount - 2;
         const double start = r.startOffset;
-        const double brightnessFrames = r.sampleRate * 0.065;
+        const double perBrightnessFrame = 1.0 / (r.sampleRate * 0.065);
         const bool stereo = r.channelCount > 1;
         const bool micStereo = mic != nullptr && mic->channelCount > 1;
         const float gain = v.velocityGain;
@@ -235,18 +239,20 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
             const float amp = envelope * gain * level * attack * tail * volume;
 
             const float b = mic != nullptr ? levels.microphone[f] : 0.0f;
-            float xL = pickupLeft.at(position) * (1.0f - b);
-            float xR = stereo ? pickupRight.at(position) * (1.0f - b) : xL;
+            const int index = int(position);
+            const auto t = float(position - double(index));
+            float xL = pickupLeft.at(position, index, t) * (1.0f - b);
+            float xR = stereo ? pickupRight.at(position, index, t) * (1.0f - b) : xL;
             if (mic != nullptr)
             {
-                const float mL = micLeft.at(position) * b;
+                const float mL = micLeft.at(position, index, t) * b;
                 xL += mL;
-                xR += micStereo ? micRight.at(position) * b : mL;
+                xR += micStereo ? micRight.at(position, index, t) * b : mL;
             }
             lowLeft = k * lowLeft + (1.0f - k) * xL;
             lowRight = k * lowRight + (1.0f - k) * xR;
             const float g =
-                static_cast<float>(std::max(1.0 - played / brightnessFrames, 0.0)) * brightness - palmShade;
+                static_cast<float>(std::max(1.0 - played * perBrightnessFrame, 0.0)) * brightness - palmShade;
             left[f] += ((xL - lowLeft) * g + xL) * amp;
             right[f] += ((xR - lowRight) * g + xR) * amp;
 
