@@ -154,14 +154,19 @@ struct PlayingEngine
 template <typename Setup, typename Frame>
 void timeWorstFrame(benchmark::State& state, Setup&& setup, Frame&& frame)
 {
+    double slowest = 0.0;
     for (auto _ : state)
     {
         setup();
         const auto start = std::chrono::steady_clock::now();
         frame();
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(seconds);
     }
+    // The slowest single frame seen (scheduler noise included).
+    state.counters["max_us"] = slowest * 1.0e6;
 }
 } // namespace
 
@@ -189,7 +194,7 @@ static void BM_WorstFrameSixNotes(benchmark::State& state)
             rig.engine.renderFrame(&rig.left, &rig.right);
         });
 }
-BENCHMARK(BM_WorstFrameSixNotes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstFrameSixNotes)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // A six-string chord-key change with legato: the smooth change, the strum and the frame's mix.
 static void BM_WorstFrameLegatoChordChange(benchmark::State& state)
@@ -218,4 +223,4 @@ static void BM_WorstFrameLegatoChordChange(benchmark::State& state)
     state.counters["from"] = from;
     state.counters["to"] = to;
 }
-BENCHMARK(BM_WorstFrameLegatoChordChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstFrameLegatoChordChange)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
