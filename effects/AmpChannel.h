@@ -2,6 +2,8 @@
 
 #include "effects/AmpShapers.h"
 
+#include <array>
+
 namespace rasmet
 {
 
@@ -17,44 +19,26 @@ struct AmpCoefficients
     static AmpCoefficients at(double oversampledRate) noexcept;
 };
 
-// The amplifier's controls for one oversampled sample, as linear gains (cabinet as 0..1).
-struct AmpControls
+// The amplifier's controls for a block of oversampled samples, per sample: the type (0..3), linear
+// gains and the cabinet amount (0..1); and which shapers any sample of the block needs.
+struct AmpControlBlock
 {
-    float type = 1.0f;
-    float gain = 1.0f;
-    float bass = 1.0f;
-    float mid = 1.0f;
-    float treble = 1.0f;
-    float cabinet = 0.0f;
-    float level = 1.0f;
+    static constexpr int size = 64;
+    using Row = std::array<float, size>;
+
+    Row type{}, gain{}, bass{}, mid{}, treble{}, cabinet{}, level{};
+    bool clean = false, crunch = false, lead = false;
 };
 
 // One channel of the amplifier: DC blocker, tone stack, shapers and cabinet, with its filter states.
+// A block runs stage by stage, the filters sample by sample and the shapers as whole loops that the
+// compiler vectorises; a shaper outside its type range is skipped for the block or, where some
+// sample needs it, evaluated where its blend weight is zero, so the result is the same either way.
 class AmpChannel
 {
 public:
-    float process(float x, const AmpCoefficients& k, const AmpControls& u) noexcept
-    {
-        dcOut = x - dcIn + 0.99965f * dcOut;
-        dcIn = x;
-        const float c = dcOut;
-
-        lowBand = k.toneLow * lowBand + (1.0f - k.toneLow) * c;
-        lowMidBand = k.toneHigh * lowMidBand + (1.0f - k.toneHigh) * c;
-        const float t =
-            u.gain * (u.bass * lowBand + u.mid * (lowMidBand - lowBand) + u.treble * (c - lowMidBand));
-
-        const float cleanOut = ampShapers::cleanActive(u.type) ? ampShapers::clean(t) : 0.0f;
-        preShaped = k.preShaper * preShaped + (1.0f - k.preShaper) * ampShapers::preShaper(t);
-        const float crunchOut = ampShapers::crunchActive(u.type) ? ampShapers::crunch(preShaped) : 0.0f;
-        const float leadOut = ampShapers::leadActive(u.type) ? ampShapers::lead(preShaped) : 0.0f;
-        const float p = ampShapers::blend(u.type, cleanOut, crunchOut, leadOut);
-
-        cabinetRumble = k.cabinetLow * cabinetRumble + (1.0f - k.cabinetLow) * p;
-        cabinetBand = k.cabinetHigh * cabinetBand + (1.0f - k.cabinetHigh) * (p - cabinetRumble);
-        return u.level * (u.cabinet * cabinetBand + (1.0f - u.cabinet) * p);
-    }
-
+    // n samples in place, n <= AmpControlBlock::size.
+    void process(float* x, int n, const AmpCoefficients& k, const AmpControlBlock& u) noexcept;
     void clear() noexcept { *this = AmpChannel{}; }
 
 private:

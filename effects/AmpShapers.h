@@ -19,10 +19,6 @@ inline bool cleanActive(float c) noexcept
 {
     return c < 2.0f;
 }
-inline bool crunchActive(float c) noexcept
-{
-    return c > 1.0f && c < 3.0f;
-}
 inline bool leadActive(float c) noexcept
 {
     return c > 2.0f;

@@ -87,6 +87,33 @@ void GuitarAmp::skipSmoothers(int ticks) noexcept
     level.skip(ticks);
 }
 
+void GuitarAmp::tickControls(int firstSample, int count) noexcept
+{
+    float* directBlend = rows.wetAmounts();
+    float lowest = 3.0f, highest = 0.0f;
+    for (int j = 0; j < count; ++j)
+    {
+        const auto u = static_cast<size_t>(j);
+        const float c = type.tick();
+        controls.type[u] = c;
+        controls.gain[u] = gain.tick();
+        controls.bass[u] = bass.tick();
+        controls.mid[u] = mid.tick();
+        controls.treble[u] = treble.tick();
+        controls.cabinet[u] = cabinet.tick() / 100.0f;
+        controls.level[u] = level.tick();
+        lowest = std::min(lowest, c);
+        highest = std::max(highest, c);
+        const int i = firstSample + j;
+        if (i % oversamplingFactor == 0)
+            directBlend[i / oversamplingFactor] = std::clamp(c, 0.0f, 1.0f);
+    }
+    // Clean below type 2, crunch strictly between 1 and 3, lead above 2.
+    controls.clean = ampShapers::cleanActive(lowest);
+    controls.crunch = highest > 1.0f && lowest < 3.0f;
+    controls.lead = ampShapers::leadActive(highest);
+}
+
 void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
 {
     if (fresh)
@@ -102,7 +129,6 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
     }
 
     rows.takeDry(dryPath, left, right, n);
-    float* directBlend = rows.wetAmounts();
 
     float* channelData[] = {left, right};
     const juce::dsp::AudioBlock<float> hostBlock(channelData, 2, static_cast<size_t>(n));
@@ -110,21 +136,13 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
     float* upLeft = upsampled.getChannelPointer(0);
     float* upRight = upsampled.getChannelPointer(1);
 
-    AmpControls controls;
     const int oversampledCount = oversamplingFactor * n;
-    for (int j = 0; j < oversampledCount; ++j)
+    for (int base = 0; base < oversampledCount; base += AmpControlBlock::size)
     {
-        controls.type = type.tick();
-        controls.gain = gain.tick();
-        controls.bass = bass.tick();
-        controls.mid = mid.tick();
-        controls.treble = treble.tick();
-        controls.cabinet = cabinet.tick() / 100.0f;
-        controls.level = level.tick();
-        if (j % oversamplingFactor == 0)
-            directBlend[j / oversamplingFactor] = std::clamp(controls.type, 0.0f, 1.0f);
-        upLeft[j] = channels[0].process(upLeft[j], coefficients, controls);
-        upRight[j] = channels[1].process(upRight[j], coefficients, controls);
+        const int m = std::min(AmpControlBlock::size, oversampledCount - base);
+        tickControls(base, m);
+        channels[0].process(upLeft + base, m, coefficients, controls);
+        channels[1].process(upRight + base, m, coefficients, controls);
     }
 
     juce::dsp::AudioBlock<float> outputBlock(channelData, 2, static_cast<size_t>(n));

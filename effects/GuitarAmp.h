@@ -38,6 +38,7 @@ public:
 private:
     void processChunk(float* left, float* right, int n) noexcept;
     void skipSmoothers(int ticks) noexcept;
+    void tickControls(int firstSample, int count) noexcept;
 
     AmpSettings current;
     double sampleRate = 48000.0;
@@ -50,6 +51,7 @@ private:
     RampSmoother type, cabinet;
     GainSmoother gain, bass, mid, treble, level;
     AmpCoefficients coefficients;
+    AmpControlBlock controls;
     std::array<AmpChannel, 2> channels;
 };
 
