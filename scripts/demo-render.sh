@@ -29,6 +29,6 @@ echo "==> Rendering the demo"
 mkdir -p "$(dirname "$out")"
 "$build/tools/corvel-render/corvel-render" --samples "$root" --remember-samples \
     --chart "| C | G/B | Am7 | Fmaj7 |" --pattern "D.DU.UDU" --tempo 96 \
-    --sound "Archtop Clean" --sound "Humbucker Rock" --sound "S-style Glass" \
+    --sound "Archtop Clean" --sound "Humbucker Rock" --sound "S-style Glass" --tail 4 \
     --out "$out"
 echo "    Demo: $out"

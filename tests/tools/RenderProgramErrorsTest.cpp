@@ -34,6 +34,8 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
         {{"--chart", chart, "--out", outPath, "--bits", "16"}, "--bits must be 24 (integer) or 32 (float)"},
         {{"--chart", chart, "--out", outPath, "--tempo", "fast"}, "--tempo must be a number from 30 to 300"},
         {{"--chart", "| C | Hm7 | F |", "--out", outPath}, "The chart chord 'Hm7' is not a chord symbol"},
+        {{"--chart", chart + chart, "--tempo", "30", "--bars-per-chord", "64", "--out", outPath},
+         "The input lasts 68 minutes; at most 60 can be rendered."},
         {{"--chart", chart, "--pattern", "D-DU", "--out", outPath},
          "The pattern step '-' is not D, U, P or '.'."},
         {{"--midi", work.getChildFile("absent.mid").getFullPathName(), "--out", outPath}, "does not exist."},

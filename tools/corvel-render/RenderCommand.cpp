@@ -24,6 +24,7 @@ namespace
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 constexpr int libraryWaitMs = 120000;
+constexpr double longestRenderSeconds = 3600.0; // a typo in a tempo map must not fill the disk
 
 const char* const sampleEnvironmentVariable = "HALVERN_CORVEL_SAMPLES";
 
@@ -159,6 +160,9 @@ int render(const RenderOptions& options)
     }
 
     script = chainPasses(script, static_cast<int>(sounds.size()));
+    if (script.lengthSeconds > longestRenderSeconds)
+        return fail("The input lasts " + juce::String(juce::roundToInt(script.lengthSeconds / 60.0)) +
+                    " minutes; at most 60 can be rendered.");
     prepareForOfflineRender(processor, options.sampleRate, options.blockSize);
 
     if (options.info || options.rememberSamples)
