@@ -180,6 +180,49 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
     }
 }
 
+namespace
+{
+// One voice's run, worked out in passes: first where it reads and how loud it is, then the samples,
+// then the tone filter and the mix. Each pass is a short loop with few live values, and every
+// frame still gets exactly the arithmetic it would get alone.
+struct StringRun
+{
+    double position[VoiceEngine::maxStretch];
+    float amp[VoiceEngine::maxStretch];
+    float shade[VoiceEngine::maxStretch];
+    float left[VoiceEngine::maxStretch];
+    float right[VoiceEngine::maxStretch];
+};
+
+// The pickup (and microphone) blend at each position of the run.
+template <bool stereo, bool withMic, bool micStereo>
+void readStringRun(StringRun& run, int frames, const Recording& r, const Recording* mic,
+                   const float* micLevels) noexcept
+{
+    const recordingReads::Reader pickupLeft(r, 0);
+    const recordingReads::Reader pickupRight(r, 1);
+    const recordingReads::Reader micLeft(withMic ? *mic : r, 0);
+    const recordingReads::Reader micRight(withMic ? *mic : r, 1);
+    for (int f = 0; f < frames; ++f)
+    {
+        const double position = run.position[f];
+        const int index = int(position);
+        const auto t = float(position - double(index));
+        const float b = withMic ? micLevels[f] : 0.0f;
+        float xL = pickupLeft.at(position, index, t) * (1.0f - b);
+        float xR = stereo ? pickupRight.at(position, index, t) * (1.0f - b) : xL;
+        if (withMic)
+        {
+            const float mL = micLeft.at(position, index, t) * b;
+            xL += mL;
+            xR += micStereo ? micRight.at(position, index, t) * b : mL;
+        }
+        run.left[f] = xL;
+        run.right[f] = xR;
+    }
+}
+} // namespace
+
 int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
 {
     const float k = toneCoefficient;
@@ -187,6 +230,7 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
     const float palmShade = std::clamp(settings.palm, 0.0f, 1.0f) * 0.82f;
     const double perAttackFrame = 1.0 / std::max(0.0003 * rate, 1.0);
     const double perTailFrame = 1.0 / (0.008 * rate);
+    StringRun run;
     int sounding = 0;
     for (int i = 0; i < strings.highWater(); ++i)
     {
@@ -196,11 +240,12 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         const Recording& r = *v.recording;
         const Recording* mic = v.micRecording;
         const ChannelControllers& ch = controllers[v.channel];
+
+        // Where the voice reads, and how loud, until it ends.
         const double end = r.frameCount - 2;
         const double start = r.startOffset;
+        const double frameCount = r.frameCount;
         const double perBrightnessFrame = 1.0 / (r.sampleRate * 0.065);
-        const bool stereo = r.channelCount > 1;
-        const bool micStereo = mic != nullptr && mic->channelCount > 1;
         const float gain = v.velocityGain;
         const float volume = ch.volume;
         const float pressureTarget =
@@ -212,49 +257,25 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         const float fadeStep = v.fadeStep;
         const float fadeFrom = v.fadeFrom;
         const float fadeSpan = v.fadeTo - v.fadeFrom;
-        const recordingReads::Reader pickupLeft(r, 0);
-        const recordingReads::Reader pickupRight(r, 1);
-        const recordingReads::Reader micLeft(mic != nullptr ? *mic : r, 0);
-        const recordingReads::Reader micRight(mic != nullptr ? *mic : r, 1);
-
         double position = v.position;
         float envelope = v.envelope;
         float level = v.level;
         float fadeProgress = v.fadeProgress;
-        float lowLeft = v.lowLeft;
-        float lowRight = v.lowRight;
         float pressure = v.pressure;
-        bool ended = false;
-        for (int f = 0; f < frames; ++f)
+        int rendered = 0;
+        for (; rendered < frames; ++rendered)
         {
             if (position >= end || level * envelope < engineConfig::silenceLevel)
-            {
-                ended = true;
                 break;
-            }
+            const int f = rendered;
             const double played = position - start;
             const float attack = static_cast<float>(std::min(played * perAttackFrame, 1.0));
             const float tail =
-                static_cast<float>(std::clamp((r.frameCount - position) * perTailFrame, 0.0, 1.0));
-            const float amp = envelope * gain * level * attack * tail * volume;
-
-            const float b = mic != nullptr ? levels.microphone[f] : 0.0f;
-            const int index = int(position);
-            const auto t = float(position - double(index));
-            float xL = pickupLeft.at(position, index, t) * (1.0f - b);
-            float xR = stereo ? pickupRight.at(position, index, t) * (1.0f - b) : xL;
-            if (mic != nullptr)
-            {
-                const float mL = micLeft.at(position, index, t) * b;
-                xL += mL;
-                xR += micStereo ? micRight.at(position, index, t) * b : mL;
-            }
-            lowLeft = k * lowLeft + (1.0f - k) * xL;
-            lowRight = k * lowRight + (1.0f - k) * xR;
-            const float g =
+                static_cast<float>(std::clamp((frameCount - position) * perTailFrame, 0.0, 1.0));
+            run.position[f] = position;
+            run.amp[f] = envelope * gain * level * attack * tail * volume;
+            run.shade[f] =
                 static_cast<float>(std::max(1.0 - played * perBrightnessFrame, 0.0)) * brightness - palmShade;
-            left[f] += ((xL - lowLeft) * g + xL) * amp;
-            right[f] += ((xR - lowRight) * g + xR) * amp;
 
             pressure = q * pressure + (1.0f - q) * pressureTarget;
             position += (1.0 + (modDepth + pressure * 0.0145) * levels.vibrato[f]) * bendRate;
@@ -266,7 +287,38 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
                 level = (3.0f - 2.0f * p) * p * p * fadeSpan + fadeFrom;
             }
         }
-        if (ended)
+
+        // The recordings at those positions.
+        const bool stereo = r.channelCount > 1;
+        if (mic == nullptr)
+        {
+            if (stereo)
+                readStringRun<true, false, false>(run, rendered, r, mic, levels.microphone);
+            else
+                readStringRun<false, false, false>(run, rendered, r, mic, levels.microphone);
+        }
+        else if (!stereo && mic->channelCount == 1)
+            readStringRun<false, true, false>(run, rendered, r, mic, levels.microphone);
+        else if (mic->channelCount == 1)
+            readStringRun<true, true, false>(run, rendered, r, mic, levels.microphone);
+        else
+            readStringRun<true, true, true>(run, rendered, r, mic, levels.microphone);
+
+        // The palm tone filter, the attack brightness and the mix.
+        float lowLeft = v.lowLeft;
+        float lowRight = v.lowRight;
+        for (int f = 0; f < rendered; ++f)
+        {
+            const float xL = run.left[f];
+            const float xR = run.right[f];
+            lowLeft = k * lowLeft + (1.0f - k) * xL;
+            lowRight = k * lowRight + (1.0f - k) * xR;
+            const float g = run.shade[f];
+            left[f] += ((xL - lowLeft) * g + xL) * run.amp[f];
+            right[f] += ((xR - lowRight) * g + xR) * run.amp[f];
+        }
+
+        if (rendered < frames)
         {
             endStringVoice(i);
             continue;
