@@ -103,9 +103,11 @@ public:
             y3 = raw16(p + 3 * stride);
         }
         float value = catmullRom(y0, y1, y2, y3, t) * scale;
-        if (fadeFrames > 0)
+        // Before the last fadeFrames frames the fade is 1: skip its division.
+        const double remaining = double(frames) - position;
+        if (fadeFrames > 0 && remaining < double(fadeFrames))
         {
-            const auto fade = (double(frames) - position) / double(fadeFrames);
+            const auto fade = remaining / double(fadeFrames);
             value *= float(fade < 0.0 ? 0.0 : (fade > 1.0 ? 1.0 : fade));
         }
         return value;
