@@ -1,5 +1,6 @@
 // Loads the built VST3 bundle through the framework's plug-in hosting, exactly as a DAW does.
 #include "core/CorvelProcessor.h"
+#include "core/MessagePump.h"
 #include "support/ExpectedParameters.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,23 @@ TEST_F(Vst3Host, ExposesTheParametersInOrderWithNamesAndDefaults)
         EXPECT_NEAR(params[i]->getValue(), reference.getParameters()[i]->getDefaultValue(), 1e-4f)
             << expected.id;
     }
+}
+
+TEST_F(Vst3Host, ReportsTheEffectChainsLatencyAfterPrepare)
+{
+    rasmet::CorvelProcessor reference;
+    reference.prepareToPlay(48000.0, 512);
+    const int expected = reference.getLatencySamples();
+    EXPECT_GT(expected, 0);
+
+    auto plugin = load(48000.0, 512);
+    ASSERT_NE(plugin, nullptr);
+    plugin->setPlayConfigDetails(0, 2, 48000.0, 512);
+    plugin->prepareToPlay(48000.0, 512);
+    // The plug-in announces its latency through the host's message loop after activation.
+    EXPECT_TRUE(rasmet::pumpMessagesUntil([&] { return plugin->getLatencySamples() == expected; }))
+        << "host sees " << plugin->getLatencySamples() << ", processor reports " << expected;
+    plugin->releaseResources();
 }
 
 TEST_F(Vst3Host, ProcessesEveryBlockSizeAtEveryRateWithMidi)

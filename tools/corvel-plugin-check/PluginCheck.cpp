@@ -1,4 +1,6 @@
 // Loads an installed VST3 bundle the way a DAW does and reports what the host sees.
+#include "core/MessagePump.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
@@ -6,6 +8,8 @@
 
 namespace
 {
+using rasmet::pumpMessagesUntil;
+
 int check(const juce::String& bundlePath)
 {
     juce::VST3PluginFormat format;
@@ -29,6 +33,8 @@ int check(const juce::String& bundlePath)
 
     plugin->setPlayConfigDetails(0, 2, sampleRate, blockSize);
     plugin->prepareToPlay(sampleRate, blockSize);
+    // The plug-in announces its latency after activation, through the message loop.
+    pumpMessagesUntil([&] { return plugin->getLatencySamples() > 0; }, 1000);
     juce::AudioBuffer<float> buffer(2, blockSize);
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::noteOn(1, 52, 0.8f), 0);
