@@ -40,6 +40,8 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
          "The pattern step '-' is not D, U, P or '.'."},
         {{"--midi", work.getChildFile("absent.mid").getFullPathName(), "--out", outPath}, "does not exist."},
         {{"--midi", notMidi.getFullPathName(), "--out", outPath}, "is not a Standard MIDI File."},
+        {{"--midi", notMidi.getFullPathName(), "--tempo", "90", "--out", outPath},
+         "--tempo applies to --chart only; a MIDI file brings its own tempo and notes."},
         {{"--chart", chart, "--out", outPath, "--set", "ampWobble=3"}, "Unknown parameter ID 'ampWobble'."},
         {{"--chart", chart, "--out", outPath, "--set", "ampGain=43"},
          "The value 43 is out of range for ampGain (0 to 42)."},

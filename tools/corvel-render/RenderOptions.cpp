@@ -37,6 +37,10 @@ public:
 private:
     void readOne(const juce::String& option)
     {
+        static const juce::StringArray chartOnly{"--pattern", "--step", "--tempo", "--bars-per-chord",
+                                                 "--beats-per-bar"};
+        if (chartOnly.contains(option) && firstChartOption.isEmpty())
+            firstChartOption = option;
         if (option == "--help" || option == "-h")
             options.help = true;
         else if (option == "--info")
@@ -215,6 +219,9 @@ private:
             return;
         else if (options.hasMidi() == options.hasChart())
             error = "Give either --midi FILE or --chart \"| C | G | ... |\".";
+        else if (options.hasMidi() && firstChartOption.isNotEmpty())
+            error =
+                firstChartOption + " applies to --chart only; a MIDI file brings its own tempo and notes.";
         else if (options.outFile == juce::File())
             error = "Give the output file with --out FILE.wav.";
         else if (options.outFile == options.midiFile || options.outFile == options.presetFile)
@@ -224,6 +231,7 @@ private:
     const juce::StringArray& arguments;
     juce::File cwd;
     int position = 0;
+    juce::String firstChartOption;
     RenderOptions options;
     juce::String error;
 };
