@@ -330,3 +330,33 @@ TEST(PerformanceLayer, ArpeggiatorStepsThroughThePickOrderInTime)
     rig.render(12000);
     EXPECT_EQ(rig.engine.voiceObservables().voicesStarted.load(), started);
 }
+
+TEST(PerformanceLayer, AGuitarChangeKeepsAParameterArpeggioButStopsOneFollowingAKey)
+{
+    for (const bool fromKey : {false, true})
+    {
+        EngineRig rig;
+        test::TinySampleSet other;
+        rig.settings.arp = true;
+        rig.settings.midiMode = fromKey ? 1 : 0;
+        rig.settings.tempo = 120.0;
+        rig.settings.division = 2;
+        rig.apply();
+        if (fromKey)
+            rig.noteOn(48);
+        rig.render(6001);
+        rig.engine.setSampleSet(other.set.get());
+        EXPECT_EQ(rig.engine.lastChordKey(), -1);
+        const auto started = rig.engine.voiceObservables().voicesStarted.load();
+        rig.render(12000 + 6000);
+        const auto after = rig.engine.voiceObservables().voicesStarted.load() - started;
+        if (fromKey)
+        {
+            EXPECT_EQ(after, 0) << "waits for the next key";
+        }
+        else
+        {
+            EXPECT_EQ(after, 2) << "the next step a step length after the change, then one per step";
+        }
+    }
+}
