@@ -78,31 +78,51 @@ public:
         return at(position, i, float(position - double(i)));
     }
 
+    // The taps of the last direct read. Reads that move on by one frame, as most do, decode one new
+    // sample instead of four; the taps, and so the value, are the same.
+    struct Window
+    {
+        int index = -2;
+        float y0 = 0.0f, y1 = 0.0f, y2 = 0.0f, y3 = 0.0f;
+    };
+
     // The same with the frame index and fraction of the position already worked out, for several
     // recordings read at one position.
     forcedinline float at(double position, int i, float t) const noexcept
     {
+        Window window;
+        return at(position, i, t, window);
+    }
+
+    forcedinline float at(double position, int i, float t, Window& w) const noexcept
+    {
         // Direct taps need frame i - 1 and a frame of margin after i + 2 for the wide loads.
         if (!(position >= 1.0) || i > lastDirect)
+        {
+            w.index = -2;
             return atEdge(*recording, readChannel, position);
-        const auto* p = base + stride * std::size_t(i - 1);
-        prefetchAhead(p);
-        float y0, y1, y2, y3;
-        if (wide)
-        {
-            y0 = raw24(p);
-            y1 = raw24(p + stride);
-            y2 = raw24(p + 2 * stride);
-            y3 = raw24(p + 3 * stride);
         }
-        else
+        if (i != w.index)
         {
-            y0 = raw16(p);
-            y1 = raw16(p + stride);
-            y2 = raw16(p + 2 * stride);
-            y3 = raw16(p + 3 * stride);
+            const auto* p = base + stride * std::size_t(i - 1);
+            prefetchAhead(p);
+            if (i == w.index + 1)
+            {
+                w.y0 = w.y1;
+                w.y1 = w.y2;
+                w.y2 = w.y3;
+                w.y3 = raw(p + 3 * stride);
+            }
+            else
+            {
+                w.y0 = raw(p);
+                w.y1 = raw(p + stride);
+                w.y2 = raw(p + 2 * stride);
+                w.y3 = raw(p + 3 * stride);
+            }
+            w.index = i;
         }
-        float value = catmullRom(y0, y1, y2, y3, t) * scale;
+        float value = catmullRom(w.y0, w.y1, w.y2, w.y3, t) * scale;
         // Before the last fadeFrames frames the fade is 1: skip its division.
         const double remaining = double(frames) - position;
         if (fadeFrames > 0 && remaining < double(fadeFrames))
@@ -114,6 +134,8 @@ public:
     }
 
 private:
+    forcedinline float raw(const std::uint8_t* p) const noexcept { return wide ? raw24(p) : raw16(p); }
+
     const Recording* recording;
     const std::uint8_t* base = nullptr;
     std::size_t stride = 0;

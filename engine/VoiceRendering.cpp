@@ -84,6 +84,7 @@ void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
         const double step = v.step;
         const recordingReads::Reader pickup(r, 0);
         const recordingReads::Reader micRead(mic != nullptr ? *mic : r, 0);
+        recordingReads::Reader::Window pickupTaps, micTaps;
         double position = v.position;
         float level = v.level;
         bool ended = false;
@@ -99,11 +100,11 @@ void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
             const float amp = levels.gesture[f] * gain * level * attack * volume;
             const int index = int(position);
             const auto t = float(position - double(index));
-            float x = pickup.at(position, index, t);
+            float x = pickup.at(position, index, t, pickupTaps);
             if (mic != nullptr)
             {
                 const float m = levels.microphone[f];
-                x = micRead.at(position, index, t) * m + (1.0f - m) * x;
+                x = micRead.at(position, index, t, micTaps) * m + (1.0f - m) * x;
             }
             left[f] += x * amp;
             right[f] += x * amp;
@@ -141,6 +142,7 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
         const recordingReads::Reader pickupRight(r, 1);
         const recordingReads::Reader micLeft(mic != nullptr ? *mic : r, 0);
         const recordingReads::Reader micRight(mic != nullptr ? *mic : r, 1);
+        recordingReads::Reader::Window pickupLeftTaps, pickupRightTaps, micLeftTaps, micRightTaps;
         double position = v.position;
         bool ended = false;
         for (int f = 0; f < frames; ++f)
@@ -158,14 +160,14 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
             // A mono recording reads the same on both channels.
             const int index = int(position);
             const auto t = float(position - double(index));
-            const float pL = pickupLeft.at(position, index, t);
+            const float pL = pickupLeft.at(position, index, t, pickupLeftTaps);
             float xL = pL * (1.0f - b);
-            float xR = (stereo ? pickupRight.at(position, index, t) : pL) * (1.0f - b);
+            float xR = (stereo ? pickupRight.at(position, index, t, pickupRightTaps) : pL) * (1.0f - b);
             if (mic != nullptr)
             {
-                const float mL = micLeft.at(position, index, t);
+                const float mL = micLeft.at(position, index, t, micLeftTaps);
                 xL += mL * b;
-                xR += (micStereo ? micRight.at(position, index, t) : mL) * b;
+                xR += (micStereo ? micRight.at(position, index, t, micRightTaps) : mL) * b;
             }
             left[f] += xL * amp;
             right[f] += xR * amp;
@@ -203,19 +205,20 @@ void readStringRun(StringRun& run, int frames, const Recording& r, const Recordi
     const recordingReads::Reader pickupRight(r, 1);
     const recordingReads::Reader micLeft(withMic ? *mic : r, 0);
     const recordingReads::Reader micRight(withMic ? *mic : r, 1);
+    recordingReads::Reader::Window pickupLeftTaps, pickupRightTaps, micLeftTaps, micRightTaps;
     for (int f = 0; f < frames; ++f)
     {
         const double position = run.position[f];
         const int index = int(position);
         const auto t = float(position - double(index));
         const float b = withMic ? micLevels[f] : 0.0f;
-        float xL = pickupLeft.at(position, index, t) * (1.0f - b);
-        float xR = stereo ? pickupRight.at(position, index, t) * (1.0f - b) : xL;
+        float xL = pickupLeft.at(position, index, t, pickupLeftTaps) * (1.0f - b);
+        float xR = stereo ? pickupRight.at(position, index, t, pickupRightTaps) * (1.0f - b) : xL;
         if (withMic)
         {
-            const float mL = micLeft.at(position, index, t) * b;
+            const float mL = micLeft.at(position, index, t, micLeftTaps) * b;
             xL += mL;
-            xR += micStereo ? micRight.at(position, index, t) * b : mL;
+            xR += micStereo ? micRight.at(position, index, t, micRightTaps) * b : mL;
         }
         run.left[f] = xL;
         run.right[f] = xR;
