@@ -7,6 +7,10 @@
 
 #include <functional>
 
+#if JUCE_LINUX
+#include <unistd.h>
+#endif
+
 using namespace rasmet;
 using rasmet::test::removeFolderLockFile;
 using rasmet::test::stateCapture;
@@ -492,3 +496,56 @@ TEST_F(PresetStore, AHostStateBaselineCountsOnlyAtTheLengthOfItsSchema)
         EXPECT_EQ(current.modified, c.modified) << c.schema << "/" << c.tokens;
     }
 }
+
+#if JUCE_LINUX
+namespace
+{
+// Makes a folder refuse new files, even for root, for as long as it lives. False when this system
+// offers no way to do that.
+struct UnwritableFolder
+{
+    explicit UnwritableFolder(const juce::File& f) : folder(f)
+    {
+        folder.createDirectory();
+        if (geteuid() == 0)
+            made = run({"chattr", "+i", folder.getFullPathName()});
+        else
+            made = folder.setReadOnly(true, false);
+        made = made && !folder.getChildFile("probe").create().wasOk();
+    }
+    ~UnwritableFolder()
+    {
+        if (geteuid() == 0)
+            run({"chattr", "-i", folder.getFullPathName()});
+        else
+            folder.setReadOnly(false, false);
+    }
+    static bool run(const juce::StringArray& command)
+    {
+        juce::ChildProcess process;
+        return process.start(command) && process.waitForProcessToFinish(10000) && process.getExitCode() == 0;
+    }
+
+    juce::File folder;
+    bool made = false;
+};
+} // namespace
+
+TEST_F(PresetStore, AFolderThatRefusesNewFilesGivesTheWriteMessage)
+{
+    const UnwritableFolder unwritable(folder);
+    if (!unwritable.made)
+        GTEST_SKIP() << "this system cannot make a folder refuse new files";
+    EXPECT_EQ(save("Locked out").getErrorMessage(), "Cannot write the preset.");
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false).size(), 0);
+}
+
+TEST_F(PresetStore, AFileThatDeliversLessThanItsSizeIsIncomplete)
+{
+    // Kernel attribute files report a whole page as their size but deliver only their short text.
+    const juce::File shortRead("/sys/kernel/mm/transparent_hugepage/enabled");
+    if (!shortRead.existsAsFile() || shortRead.getSize() <= shortRead.loadFileAsString().length())
+        GTEST_SKIP() << "no file here delivers less than its size";
+    EXPECT_EQ(read(shortRead).getErrorMessage(), "Incomplete preset file.");
+}
+#endif
