@@ -155,6 +155,8 @@ template <typename Setup, typename Frame>
 void timeWorstFrame(benchmark::State& state, Setup&& setup, Frame&& frame)
 {
     double slowest = 0.0;
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state)
     {
         setup();
@@ -163,10 +165,16 @@ void timeWorstFrame(benchmark::State& state, Setup&& setup, Frame&& frame)
         const auto end = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
         slowest = std::max(slowest, seconds);
+        times.push_back(seconds);
         state.SetIterationTime(seconds);
     }
-    // The slowest single frame seen (scheduler noise included).
+    // The slowest single frame seen (scheduler noise included), and the 99th percentile.
     state.counters["max_us"] = slowest * 1.0e6;
+    if (!times.empty())
+    {
+        std::sort(times.begin(), times.end());
+        state.counters["p99_us"] = times[times.size() * 99 / 100] * 1.0e6;
+    }
 }
 } // namespace
 
