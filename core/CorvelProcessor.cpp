@@ -362,7 +362,7 @@ StringTuning CorvelProcessor::currentTuning() const noexcept
     for (size_t s = 0; s < 6; ++s)
         tuning.openNotes[s] = values.source(stringTuningParams[s]) != nullptr
                                   ? values.integer(stringTuningParams[s])
-                                  : standardTuning[s];
+                                  : standardOpenNotes[s];
     tuning.capo = values.source(Param::capo) != nullptr ? values.integer(Param::capo) : 0;
     return tuning;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GuitarStrings.h"
+
 #include <array>
 #include <string_view>
 
@@ -198,6 +200,5 @@ inline constexpr std::array<Param, 6> stringTuningParams{Param::tuneLowE, Param:
                                                          Param::tuneG,    Param::tuneB, Param::tuneHighE};
 inline constexpr std::array<Param, 6> stringSwitchParams{
     Param::stringLowE, Param::stringA, Param::stringD, Param::stringG, Param::stringB, Param::stringHighE};
-inline constexpr std::array<int, 6> standardTuning{40, 45, 50, 55, 59, 64};
 
 } // namespace rasmet

@@ -136,7 +136,7 @@ void addSwitchesAndGuitarParameters(Layout& layout)
 
     for (size_t s = 0; s < 6; ++s)
     {
-        const int base = standardTuning[s];
+        const int base = standardOpenNotes[s];
         const auto stringNumber = juce::String(6 - static_cast<int>(s));
         addInt(layout, stringTuningParams[s], "String " + stringNumber + " open tuning", base - 12, base + 12,
                base);

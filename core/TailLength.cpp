@@ -16,7 +16,7 @@ double tailLengthSeconds(const ParameterValues& values, double tempo) noexcept
     double factor = 1.0;
     for (size_t s = 0; s < 6; ++s)
     {
-        const double down = standardTuning[s] - values.integer(stringTuningParams[s]);
+        const double down = standardOpenNotes[s] - values.integer(stringTuningParams[s]);
         factor = std::max(factor, std::pow(2.0, down / 12.0));
     }
     double tail = 8.0 * factor;

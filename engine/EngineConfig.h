@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GuitarStrings.h"
+
 #include <array>
 #include <cstddef>
 
@@ -19,9 +21,6 @@ constexpr int noteCount = 128;
 constexpr int queueCapacity = 256;
 constexpr int maxBatch = 6;
 constexpr int highestFret = 20;
-
-// Recordings are mapped by string and fret as in standard tuning.
-constexpr std::array<int, stringCount> standardTuning{40, 45, 50, 55, 59, 64};
 
 // Level below which a voice is inaudible and ends.
 constexpr float silenceLevel = 0.00005f;

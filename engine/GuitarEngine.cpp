@@ -196,7 +196,7 @@ bool GuitarEngine::startTransition(NoteEvent& e) noexcept
         return false;
     const auto* from = voiceLayer.lastVoiceOn(eligible);
     const auto* move = findTransition(set->articulations.get(), kind, from->note, e.note,
-                                      fret + engineConfig::standardTuning[at(eligible)]);
+                                      fret + standardOpenNotes[at(eligible)]);
     if (move == nullptr)
         return false;
     e.string = eligible;

@@ -217,7 +217,7 @@ bool VoiceEngine::startVoice(const NoteEvent& e, const Recording* transition) no
         return false;
     const int s = e.string;
     const int fret = e.note - settings.openNotes[at(s)];
-    const int tableNote = std::clamp(engineConfig::standardTuning[at(s)] + fret, 0, 127);
+    const int tableNote = std::clamp(standardOpenNotes[at(s)] + fret, 0, 127);
     const Choice choice = chooseRecordings(e, tableNote, transition);
     if (choice.recording == nullptr)
         return false;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/GuitarStrings.h"
+
 #include <array>
 #include <cstddef>
 
 namespace rasmet
 {
-
-// Open strings of standard tuning, low E first; the chord database is written against these.
-inline constexpr std::array<int, 6> standardOpenNotes{40, 45, 50, 55, 59, 64};
 
 // One six-string fingering: a fret per string (-1 not played, 0 open, string 0 = low E) together with
 // the open notes those frets refer to. Plain value record, cheap to copy on the audio thread.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GuitarStrings.h"
+
 #include <array>
 
 namespace rasmet
@@ -74,8 +76,5 @@ inline constexpr std::array<BuiltInGuitar, 3> builtInGuitars{{
 }};
 
 inline constexpr int builtInSampleRate = 44100;
-
-// Open notes of the standard-tuned strings, low E first.
-inline constexpr int standardOpenNotes[6] = {40, 45, 50, 55, 59, 64};
 
 } // namespace rasmet

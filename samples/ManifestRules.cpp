@@ -151,7 +151,7 @@ ManifestRules sStyleRules()
     ManifestRules rules;
     for (int s = 0; s < 6; ++s)
     {
-        const int open = standardOpenNotes[s];
+        const int open = standardOpenNotes[size_t(s)];
         for (int m = open; m <= open + 20; ++m)
             for (int take = 0; take < 3; ++take)
             {

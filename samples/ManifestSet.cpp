@@ -90,7 +90,7 @@ juce::String checkGaps(const SampleSet& set, bool sStyle)
     if (sStyle)
     {
         for (int s = 0; s < 6; ++s)
-            for (int m = standardOpenNotes[s]; m <= standardOpenNotes[s] + 20; ++m)
+            for (int m = standardOpenNotes[size_t(s)]; m <= standardOpenNotes[size_t(s)] + 20; ++m)
                 for (int take = 0; take < 3; ++take)
                     if (set.strings[size_t(s)][size_t(take)][size_t(m)] == nullptr)
                         return "S-style string mapping has a gap.";

@@ -155,7 +155,7 @@ TEST(ManifestSet, SStyleMapsStringsWithTheirTuningRatios)
     for (int s = 0; s < 6; ++s)
         for (int take = 0; take < 3; ++take)
         {
-            const int open = standardOpenNotes[s];
+            const int open = standardOpenNotes[size_t(s)];
             ASSERT_NE(set.strings[size_t(s)][size_t(take)][size_t(open)], nullptr);
             EXPECT_EQ(set.strings[size_t(s)][size_t(take)][size_t(open)],
                       set.strings[size_t(s)][size_t(take)][size_t(open + 1)]);
