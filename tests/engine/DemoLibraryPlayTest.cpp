@@ -5,20 +5,10 @@
 #include <gtest/gtest.h>
 
 using namespace rasmet;
+using rasmet::test::editorEvent;
 
 namespace
 {
-EditorEvent editorEvent(int kind, int index = 0, int fret = 0)
-{
-    EditorEvent e;
-    e.kind = kind;
-    e.index = index;
-    e.fret = fret;
-    e.velocity = 0.8f;
-    e.sampleSetFilter = -1;
-    return e;
-}
-
 float peakOf(const juce::AudioBuffer<float>& buffer)
 {
     return std::max(buffer.getMagnitude(0, 0, buffer.getNumSamples()),

@@ -14,17 +14,6 @@ void processChecked(test::ProcessorHarness& h, juce::MidiBuffer& midi)
     ScopedRealtimeCheck realtime;
     h.processor.processBlock(h.buffer, midi);
 }
-
-EditorEvent event(int kind, int index = 0, int fret = 0)
-{
-    EditorEvent e;
-    e.kind = kind;
-    e.index = index;
-    e.fret = fret;
-    e.velocity = 0.8f;
-    e.sampleSetFilter = -1;
-    return e;
-}
 } // namespace
 
 TEST(EngineRealtime, EveryPlayingPathStaysAllocationAndLockFree)
@@ -55,9 +44,9 @@ TEST(EngineRealtime, EveryPlayingPathStaysAllocationAndLockFree)
 
     // Strums, picks, fret notes and gestures from the editor, notes mode with pedal and bends.
     for (int kind : {EditorEvent::StrumDown, EditorEvent::StrumUp, EditorEvent::PickChord})
-        h.processor.postEditorEvent(event(kind));
-    h.processor.postEditorEvent(event(EditorEvent::FretNote, 2, 5));
-    h.processor.postEditorEvent(event(EditorEvent::Gesture, 1));
+        h.processor.postEditorEvent(test::editorEvent(kind));
+    h.processor.postEditorEvent(test::editorEvent(EditorEvent::FretNote, 2, 5));
+    h.processor.postEditorEvent(test::editorEvent(EditorEvent::Gesture, 1));
     block(
         [&]
         {
@@ -124,7 +113,7 @@ TEST(EngineRealtime, EveryPlayingPathStaysAllocationAndLockFree)
             midi.addEvent(juce::MidiMessage::allSoundOff(1), 100);
             midi.addEvent(juce::MidiMessage::controllerEvent(1, 121, 0), 101);
         });
-    h.processor.postEditorEvent(event(EditorEvent::Stop));
+    h.processor.postEditorEvent(test::editorEvent(EditorEvent::Stop));
     block([] {});
     h.processor.requestReset();
     block([] {});

@@ -29,6 +29,18 @@ public:
     }
 };
 
+// An editor play event as the editor's buttons and pads post it.
+inline EditorEvent editorEvent(int kind, int index = 0, int fret = 0, float velocity = 0.8f)
+{
+    EditorEvent e;
+    e.kind = kind;
+    e.index = index;
+    e.fret = fret;
+    e.velocity = velocity;
+    e.sampleSetFilter = -1;
+    return e;
+}
+
 // A prepared processor with a stereo buffer, driven block by block as a host would.
 struct ProcessorHarness
 {
