@@ -91,12 +91,12 @@ TEST(DemoLibrary, NotesSoundAtTheirPitchOffByTheirRatio)
     };
     for (const auto& c : cases)
     {
-        SoundSpec spec;
-        spec.character = c.character;
-        spec.pitch = c.pitch;
-        spec.pitchRatio = c.ratio;
-        spec.seconds = 1.0;
-        const auto sound = renderSound(spec, 44100.0, 7);
+        SoundRecipe recipe;
+        recipe.character = c.character;
+        recipe.pitch = c.pitch;
+        recipe.pitchRatio = c.ratio;
+        recipe.seconds = 1.0;
+        const auto sound = renderSound(recipe, 44100.0, 7);
         const double expected = midiToHz(c.pitch) / c.ratio;
         EXPECT_NEAR(centsBetween(estimateHz(sound.main, sound.channels, 44100.0, 0.2, 0.2), expected), 0.0,
                     5.0)
@@ -109,13 +109,13 @@ TEST(DemoLibrary, SlidesAndHammerOnsMoveInPitch)
     for (auto kind : {SoundKind::slide, SoundKind::legato})
         for (int interval : {-2, 1})
         {
-            SoundSpec spec;
-            spec.character = Character::lead;
-            spec.kind = kind;
-            spec.pitch = 57.0;
-            spec.interval = interval;
-            spec.seconds = 1.0;
-            const auto sound = renderSound(spec, 48000.0, 3);
+            SoundRecipe recipe;
+            recipe.character = Character::lead;
+            recipe.kind = kind;
+            recipe.pitch = 57.0;
+            recipe.interval = interval;
+            recipe.seconds = 1.0;
+            const auto sound = renderSound(recipe, 48000.0, 3);
             EXPECT_NEAR(
                 centsBetween(estimateHz(sound.main, 1, 48000.0, 0.02, 0.1), midiToHz(57.0 - interval)), 0.0,
                 15.0);
@@ -128,12 +128,12 @@ TEST(DemoLibrary, HarderLayersAreLouderAndBrighterAndTakesDiffer)
 {
     auto render = [](int layer, std::uint64_t seed)
     {
-        SoundSpec spec;
-        spec.character = Character::humbucker;
-        spec.pitch = 52.0;
-        spec.layer = layer;
-        spec.seconds = 1.0;
-        return renderSound(spec, 44100.0, seed).main;
+        SoundRecipe recipe;
+        recipe.character = Character::humbucker;
+        recipe.pitch = 52.0;
+        recipe.layer = layer;
+        recipe.seconds = 1.0;
+        return renderSound(recipe, 44100.0, seed).main;
     };
     auto peak = [](const std::vector<float>& x)
     {

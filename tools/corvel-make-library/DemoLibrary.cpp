@@ -21,7 +21,7 @@ struct FileJob
 {
     juce::String path;    // below the root
     juce::String micPath; // archtop twin, or empty
-    SoundSpec sound;
+    SoundRecipe sound;
     int sampleRate = 44100;
     int bits = 24;
     std::uint64_t seed = 0;
@@ -42,7 +42,7 @@ double detuneOf(const juce::String& name, double spread)
     return spread * r.bipolar();
 }
 
-SoundSpec regionSound(Character character, const ManifestRegion& region, double seconds)
+SoundRecipe regionSound(Character character, const ManifestRegion& region, double seconds)
 {
     return {character,
             region.release ? SoundKind::release : SoundKind::note,

@@ -108,15 +108,15 @@ std::vector<double> renderBody(const Timeline& t, DemoRandom& random, int varian
     return out;
 }
 
-std::vector<double> renderPerformance(const SoundSpec& spec, const Timeline& t, DemoRandom& random)
+std::vector<double> renderPerformance(const SoundRecipe& recipe, const Timeline& t, DemoRandom& random)
 {
-    const double note = spec.pitch - 12.0 * std::log2(spec.pitchRatio);
-    const double brightness = layerBrightness(spec.layer) + 0.04 * random.bipolar();
+    const double note = recipe.pitch - 12.0 * std::log2(recipe.pitchRatio);
+    const double brightness = layerBrightness(recipe.layer) + 0.04 * random.bipolar();
     const double pick = 0.11 + 0.03 * random.unit();
     const double seconds = double(t.total) / t.rate;
     static const double openNotes[] = {40, 45, 50, 55, 59, 64};
 
-    switch (spec.kind)
+    switch (recipe.kind)
     {
     case SoundKind::note:
         return renderString(t, random, note, note, 0, 0, false, fundamentalDecay(note), brightness, pick);
@@ -130,10 +130,10 @@ std::vector<double> renderPerformance(const SoundSpec& spec, const Timeline& t, 
     case SoundKind::slide:
     case SoundKind::legato:
     {
-        const bool slide = spec.kind == SoundKind::slide;
+        const bool slide = recipe.kind == SoundKind::slide;
         const double moveAt = std::min(0.18, seconds * 0.25);
         const double moveTime = slide ? std::min(0.09, seconds * 0.2) : 0.004;
-        auto out = renderString(t, random, note - spec.interval, note, moveAt, moveTime, !slide,
+        auto out = renderString(t, random, note - recipe.interval, note, moveAt, moveTime, !slide,
                                 fundamentalDecay(note), brightness, pick);
         if (slide)
             addNoiseBurst(out, t, random, moveAt, 0.015, moveTime, 1500.0, 5000.0);
@@ -150,12 +150,12 @@ std::vector<double> renderPerformance(const SoundSpec& spec, const Timeline& t, 
         return out;
     }
     case SoundKind::mutedString:
-        return renderString(t, random, openNotes[spec.variant % 6] + 3, openNotes[spec.variant % 6] + 3, 0, 0,
-                            false, 0.06, 0.55, pick);
+        return renderString(t, random, openNotes[recipe.variant % 6] + 3, openNotes[recipe.variant % 6] + 3,
+                            0, 0, false, 0.06, 0.55, pick);
     case SoundKind::mutedStrings:
     {
         std::vector<double> out(t.total, 0.0);
-        const int count = 2 + spec.variant % 4;
+        const int count = 2 + recipe.variant % 4;
         for (int s = 0; s < count; ++s)
         {
             Timeline shifted = t;
@@ -170,7 +170,7 @@ std::vector<double> renderPerformance(const SoundSpec& spec, const Timeline& t, 
         return out;
     }
     case SoundKind::knock:
-        return renderBody(t, random, spec.variant);
+        return renderBody(t, random, recipe.variant);
     case SoundKind::fingerSqueak:
     {
         std::vector<double> out(t.total, 0.0);
@@ -250,41 +250,41 @@ std::vector<float> finish(const std::vector<std::vector<double>>& channels, doub
     return out;
 }
 
-double soundLength(const SoundSpec& spec)
+double soundLength(const SoundRecipe& recipe)
 {
-    const auto k = spec.kind;
+    const auto k = recipe.kind;
     if (k == SoundKind::release)
-        return std::min(spec.seconds, 0.35);
+        return std::min(recipe.seconds, 0.35);
     if (k == SoundKind::mutedString || k == SoundKind::mutedStrings || k == SoundKind::knock ||
         k == SoundKind::fingerSqueak || k == SoundKind::pickRest)
-        return std::min(spec.seconds, 0.5);
+        return std::min(recipe.seconds, 0.5);
     if (k == SoundKind::palmMute)
-        return std::min(spec.seconds, 1.0);
-    return spec.seconds;
+        return std::min(recipe.seconds, 1.0);
+    return recipe.seconds;
 }
 
-double soundLevel(const SoundSpec& spec, DemoRandom& random)
+double soundLevel(const SoundRecipe& recipe, DemoRandom& random)
 {
     const double variation = 1.0 + 0.04 * random.bipolar();
-    if (spec.kind == SoundKind::release)
+    if (recipe.kind == SoundKind::release)
         return 0.12 * variation;
-    if (spec.kind == SoundKind::note || spec.kind == SoundKind::palmMute)
-        return layerLevel(spec.layer) * variation;
+    if (recipe.kind == SoundKind::note || recipe.kind == SoundKind::palmMute)
+        return layerLevel(recipe.layer) * variation;
     return 0.5 * variation;
 }
 
 } // namespace
 
-RenderedSound renderSound(const SoundSpec& spec, double sampleRate, std::uint64_t seed)
+RenderedSound renderSound(const SoundRecipe& recipe, double sampleRate, std::uint64_t seed)
 {
     DemoRandom random(seed);
-    const auto t = timeline(sampleRate, soundLength(spec));
-    const auto raw = renderPerformance(spec, t, random);
-    const double period = sampleRate / midiToHz(spec.pitch);
-    const double level = soundLevel(spec, random);
+    const auto t = timeline(sampleRate, soundLength(recipe));
+    const auto raw = renderPerformance(recipe, t, random);
+    const double period = sampleRate / midiToHz(recipe.pitch);
+    const double level = soundLevel(recipe, random);
 
     RenderedSound sound;
-    switch (spec.character)
+    switch (recipe.character)
     {
     case Character::archtopPickup:
         sound.main = finish({pickupTone(raw, sampleRate, period, 0.12, 4800.0, 1.3)}, level, sampleRate);

@@ -32,7 +32,7 @@ enum class SoundKind
     palmMute
 };
 
-struct SoundSpec
+struct SoundRecipe
 {
     Character character = Character::humbucker;
     SoundKind kind = SoundKind::note;
@@ -53,6 +53,6 @@ struct RenderedSound
     std::vector<float> microphone;
 };
 
-RenderedSound renderSound(const SoundSpec& spec, double sampleRate, std::uint64_t seed);
+RenderedSound renderSound(const SoundRecipe& recipe, double sampleRate, std::uint64_t seed);
 
 } // namespace rasmet::demo
