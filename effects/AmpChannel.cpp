@@ -24,17 +24,20 @@ void AmpChannel::process(float* x, int count, const AmpCoefficients& k, const Am
 {
     const auto n = static_cast<std::size_t>(std::clamp(count, 0, AmpControlBlock::size));
     AmpControlBlock::Row stack{}, cleanOut{}, shaped{}, crunchOut{};
+    // The filter states live in locals for the block: as members they could alias x, so every
+    // sample would store and reload them on the recurrence's critical path.
+    float dcInState = dcIn, dcOutState = dcOut, low = lowBand, lowMid = lowMidBand;
+    float pre = preShaped, rumble = cabinetRumble, band = cabinetBand;
 
     // DC blocker and tone stack.
     for (std::size_t j = 0; j < n; ++j)
     {
-        dcOut = x[j] - dcIn + 0.99965f * dcOut;
-        dcIn = x[j];
-        const float c = dcOut;
-        lowBand = k.toneLow * lowBand + (1.0f - k.toneLow) * c;
-        lowMidBand = k.toneHigh * lowMidBand + (1.0f - k.toneHigh) * c;
-        stack[j] = u.gain[j] *
-                   (u.bass[j] * lowBand + u.mid[j] * (lowMidBand - lowBand) + u.treble[j] * (c - lowMidBand));
+        dcOutState = x[j] - dcInState + 0.99965f * dcOutState;
+        dcInState = x[j];
+        const float c = dcOutState;
+        low = k.toneLow * low + (1.0f - k.toneLow) * c;
+        lowMid = k.toneHigh * lowMid + (1.0f - k.toneHigh) * c;
+        stack[j] = u.gain[j] * (u.bass[j] * low + u.mid[j] * (lowMid - low) + u.treble[j] * (c - lowMid));
     }
 
     if (u.clean)
@@ -44,8 +47,8 @@ void AmpChannel::process(float* x, int count, const AmpCoefficients& k, const Am
         shaped[j] = ampShapers::preShaper(stack[j]);
     for (std::size_t j = 0; j < n; ++j)
     {
-        preShaped = k.preShaper * preShaped + (1.0f - k.preShaper) * shaped[j];
-        shaped[j] = preShaped;
+        pre = k.preShaper * pre + (1.0f - k.preShaper) * shaped[j];
+        shaped[j] = pre;
     }
     if (u.crunch)
         for (std::size_t j = 0; j < n; ++j)
@@ -61,10 +64,18 @@ void AmpChannel::process(float* x, int count, const AmpCoefficients& k, const Am
     for (std::size_t j = 0; j < n; ++j)
     {
         const float p = ampShapers::blend(u.type[j], cleanOut[j], crunchOut[j], shaped[j]);
-        cabinetRumble = k.cabinetLow * cabinetRumble + (1.0f - k.cabinetLow) * p;
-        cabinetBand = k.cabinetHigh * cabinetBand + (1.0f - k.cabinetHigh) * (p - cabinetRumble);
-        x[j] = u.level[j] * (u.cabinet[j] * cabinetBand + (1.0f - u.cabinet[j]) * p);
+        rumble = k.cabinetLow * rumble + (1.0f - k.cabinetLow) * p;
+        band = k.cabinetHigh * band + (1.0f - k.cabinetHigh) * (p - rumble);
+        x[j] = u.level[j] * (u.cabinet[j] * band + (1.0f - u.cabinet[j]) * p);
     }
+
+    dcIn = dcInState;
+    dcOut = dcOutState;
+    lowBand = low;
+    lowMidBand = lowMid;
+    preShaped = pre;
+    cabinetRumble = rumble;
+    cabinetBand = band;
 }
 
 } // namespace rasmet

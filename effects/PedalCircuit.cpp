@@ -89,31 +89,35 @@ void PedalCircuit::setDriveAndTone(float newDrive, float newTone) noexcept
 // Each model turns the input stage's output x into its stage result e, in place.
 void PedalCircuit::overdrive(Batch& x, Channel& c, std::size_t n) noexcept
 {
-    auto& s = c.s;
     Batch drivenDiodes{}, clipped{};
+    float s1 = c.s[1], s2 = c.s[2], s3 = c.s[3], s4 = c.s[4];
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[1], x[i], alpha[1]);
-        drivenDiodes[i] = (x[i] - s[1]) * gain;
+        follow(s1, x[i], alpha[1]);
+        drivenDiodes[i] = (x[i] - s1) * gain;
     }
     diodeClipperBatch(drivenDiodes.data(), clipped.data(), static_cast<int>(n), resistance);
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[2], clipped[i] + x[i], alpha[2]);
-        follow(s[3], s[2], alpha[3]);
-        follow(s[4], s[2], alpha[4]);
-        x[i] = 1.8f * (tone * (s[2] + 2.8f * (s[2] - s[3])) + (1.0f - tone) * s[4]);
+        follow(s2, clipped[i] + x[i], alpha[2]);
+        follow(s3, s2, alpha[3]);
+        follow(s4, s2, alpha[4]);
+        x[i] = 1.8f * (tone * (s2 + 2.8f * (s2 - s3)) + (1.0f - tone) * s4);
     }
+    c.s[1] = s1;
+    c.s[2] = s2;
+    c.s[3] = s3;
+    c.s[4] = s4;
 }
 
 void PedalCircuit::distortion(Batch& x, Channel& c, std::size_t n) noexcept
 {
-    auto& s = c.s;
     Batch h{}, stage{}, clipped{};
+    float s1 = c.s[1], s2 = c.s[2], s3 = c.s[3], s4 = c.s[4];
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[1], x[i], alpha[1]);
-        h[i] = x[i] - s[1];
+        follow(s1, x[i], alpha[1]);
+        h[i] = x[i] - s1;
     }
     // The transistor booster; exactly 0 in gives 0 out despite its bias.
     for (std::size_t i = 0; i < n; ++i)
@@ -126,73 +130,89 @@ void PedalCircuit::distortion(Batch& x, Channel& c, std::size_t n) noexcept
     }
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[2], std::clamp(h[i], -opAmpRail, opAmpRail), alpha[2]);
-        stage[i] = s[2];
+        follow(s2, std::clamp(h[i], -opAmpRail, opAmpRail), alpha[2]);
+        stage[i] = s2;
     }
     diodeClipperBatch(stage.data(), clipped.data(), static_cast<int>(n), 2200.0f);
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[4], clipped[i], alpha[4]);
-        follow(s[3], clipped[i], alpha[3]);
-        x[i] = 3.4f * (tone * (clipped[i] - s[4]) + (1.0f - tone) * s[3]);
+        follow(s4, clipped[i], alpha[4]);
+        follow(s3, clipped[i], alpha[3]);
+        x[i] = 3.4f * (tone * (clipped[i] - s4) + (1.0f - tone) * s3);
     }
+    c.s[1] = s1;
+    c.s[2] = s2;
+    c.s[3] = s3;
+    c.s[4] = s4;
 }
 
 void PedalCircuit::rodent(Batch& x, Channel& c, std::size_t n) noexcept
 {
-    auto& s = c.s;
     Batch slewed{}, clipped{};
     const float bandGain = resistance / 560.0f;
     const float lowGain = resistance / 47.0f;
+    float s1 = c.s[1], s2 = c.s[2], s3 = c.s[3], s4 = c.s[4], slew = c.slew;
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[2], x[i], alpha[2]);
-        follow(s[1], x[i], alpha[1]);
-        const float v = x[i] + (x[i] - s[1]) * bandGain + (x[i] - s[2]) * lowGain;
-        follow(s[3], std::clamp(v, -opAmpRail, opAmpRail), alpha[3]);
-        c.slew += std::clamp(s[3] - c.slew, -slewLimit, slewLimit);
-        slewed[i] = c.slew;
+        follow(s2, x[i], alpha[2]);
+        follow(s1, x[i], alpha[1]);
+        const float v = x[i] + (x[i] - s1) * bandGain + (x[i] - s2) * lowGain;
+        follow(s3, std::clamp(v, -opAmpRail, opAmpRail), alpha[3]);
+        slew += std::clamp(s3 - slew, -slewLimit, slewLimit);
+        slewed[i] = slew;
     }
     diodeClipperBatch(slewed.data(), clipped.data(), static_cast<int>(n), 1000.0f);
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[4], clipped[i], alpha[4]);
-        x[i] = 2.2f * s[4];
+        follow(s4, clipped[i], alpha[4]);
+        x[i] = 2.2f * s4;
     }
+    c.s[1] = s1;
+    c.s[2] = s2;
+    c.s[3] = s3;
+    c.s[4] = s4;
+    c.slew = slew;
 }
 
 void PedalCircuit::fuzz(Batch& x, Channel& c, std::size_t n) noexcept
 {
-    auto& s = c.s;
     Batch stage{}, clipped{};
+    float s1 = c.s[1], s2 = c.s[2], s3 = c.s[3], s4 = c.s[4], s5 = c.s[5];
     for (std::size_t i = 0; i < n; ++i)
         stage[i] = 70.0f * gain * x[i];
     diodeClipperBatch(stage.data(), clipped.data(), static_cast<int>(n), 10000.0f);
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[1], clipped[i], alpha[1]);
-        follow(s[2], s[1], alpha[2]);
-        stage[i] = 18.0f * (s[1] - s[2]);
+        follow(s1, clipped[i], alpha[1]);
+        follow(s2, s1, alpha[2]);
+        stage[i] = 18.0f * (s1 - s2);
     }
     diodeClipperBatch(stage.data(), clipped.data(), static_cast<int>(n), 10000.0f);
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(s[3], clipped[i], alpha[3]);
-        follow(s[5], s[3], alpha[5]);
-        follow(s[4], s[3], alpha[4]);
-        x[i] = 4.5f * (tone * (s[3] - s[5]) + (1.0f - tone) * s[4]);
+        follow(s3, clipped[i], alpha[3]);
+        follow(s5, s3, alpha[5]);
+        follow(s4, s3, alpha[4]);
+        x[i] = 4.5f * (tone * (s3 - s5) + (1.0f - tone) * s4);
     }
+    c.s[1] = s1;
+    c.s[2] = s2;
+    c.s[3] = s3;
+    c.s[4] = s4;
+    c.s[5] = s5;
 }
 
 void PedalCircuit::processBatch(const float* in, float* out, Channel& c, std::size_t n) noexcept
 {
     // Input: gain 2 with a high-pass at f0.
     Batch x{};
+    float inputStage = c.s[0];
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(c.s[0], 2.0f * in[i], alpha[0]);
-        x[i] = 2.0f * in[i] - c.s[0];
+        follow(inputStage, 2.0f * in[i], alpha[0]);
+        x[i] = 2.0f * in[i] - inputStage;
     }
+    c.s[0] = inputStage;
     switch (modelIndex)
     {
     case 0:
@@ -209,14 +229,18 @@ void PedalCircuit::processBatch(const float* in, float* out, Channel& c, std::si
         break;
     }
     // Output: a low-pass at f6, half level, and a 12 Hz high-pass.
+    float outputStage = c.s[6], lastInput = c.lastInput, lastOutput = c.lastOutput;
     for (std::size_t i = 0; i < n; ++i)
     {
-        follow(c.s[6], x[i], alpha[6]);
-        const float w = 0.5f * c.s[6];
-        c.lastOutput = outputHighPass * c.lastOutput + (w - c.lastInput);
-        c.lastInput = w;
-        out[i] = c.lastOutput;
+        follow(outputStage, x[i], alpha[6]);
+        const float w = 0.5f * outputStage;
+        lastOutput = outputHighPass * lastOutput + (w - lastInput);
+        lastInput = w;
+        out[i] = lastOutput;
     }
+    c.s[6] = outputStage;
+    c.lastInput = lastInput;
+    c.lastOutput = lastOutput;
 }
 
 void PedalCircuit::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight,

@@ -12,6 +12,8 @@ namespace rasmet
 // Every clipper is fed forward only (its output never reaches its own input), so a run of samples
 // goes through stage by stage: the filters sample by sample, the transcendental stages as whole
 // batches that the compiler vectorises. The result equals running the samples one at a time.
+// The stages keep their filter states in locals over a batch: as members they could alias the
+// sample rows, so each sample would store and reload them on the recurrence's critical path.
 class PedalCircuit
 {
 public:

@@ -10,13 +10,15 @@ namespace rasmet::bench
 
 inline constexpr double benchRate = 48000.0;
 inline constexpr int benchBlock = 512;
+// Host block sizes every pedal and amplifier benchmark runs at: a small live buffer and the default.
+inline constexpr int smallBlock = 64;
 
 // A sustained two-partial stereo signal at guitar level, so that nothing takes a silent shortcut.
-inline juce::AudioBuffer<float> guitarLikeBlock()
+inline juce::AudioBuffer<float> guitarLikeBlock(int blockSize)
 {
-    juce::AudioBuffer<float> buffer(2, benchBlock);
+    juce::AudioBuffer<float> buffer(2, blockSize);
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < benchBlock; ++i)
+        for (int i = 0; i < blockSize; ++i)
             buffer.setSample(ch, i,
                              0.3f * std::sin(0.02f * static_cast<float>(i)) +
                                  0.1f * std::sin(0.31f * static_cast<float>(i + ch)));
@@ -24,20 +26,20 @@ inline juce::AudioBuffer<float> guitarLikeBlock()
 }
 
 // CPU seconds per second of 48 kHz audio: the time per block divided by the block's duration.
-inline void reportRealtimeShare(benchmark::State& state)
+inline void reportRealtimeShare(benchmark::State& state, int blockSize)
 {
     state.counters["rt_share"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * benchBlock / benchRate,
+        benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / benchRate,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Runs `block(buffer)` on a fresh copy of the input each iteration, with denormals flushed as the
-// processor's callback does.
+// Runs `block(buffer)` on a fresh copy of a `blockSize` input each iteration, with denormals flushed
+// as the processor's callback does.
 template <typename Block>
-void runBlocks(benchmark::State& state, Block&& block)
+void runBlocks(benchmark::State& state, int blockSize, Block&& block)
 {
-    const auto input = guitarLikeBlock();
-    juce::AudioBuffer<float> buffer(2, benchBlock);
+    const auto input = guitarLikeBlock(blockSize);
+    juce::AudioBuffer<float> buffer(2, blockSize);
     juce::ScopedNoDenormals noDenormals;
     for (auto _ : state)
     {
@@ -45,7 +47,7 @@ void runBlocks(benchmark::State& state, Block&& block)
         block(buffer);
         benchmark::DoNotOptimize(buffer.getReadPointer(0));
     }
-    reportRealtimeShare(state);
+    reportRealtimeShare(state, blockSize);
 }
 
 } // namespace rasmet::bench

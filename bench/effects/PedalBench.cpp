@@ -3,8 +3,8 @@
 
 using namespace rasmet;
 
-// The pedal's heaviest case: two models running at once. Swapping the model every block (10.7 ms,
-// shorter than the 20 ms fade) keeps both weights above zero throughout.
+// The pedal's heaviest case: two models running at once. Swapping the model every block (shorter
+// than the 20 ms fade) keeps both weights above zero throughout. Arguments: the models, block size.
 static void BM_PedalModelCrossfade(benchmark::State& state)
 {
     PedalSettings a;
@@ -13,29 +13,35 @@ static void BM_PedalModelCrossfade(benchmark::State& state)
     a.drive = 70.0f;
     auto b = a;
     b.model = static_cast<int>(state.range(1));
+    const int blockSize = static_cast<int>(state.range(2));
     DistortionPedal pedal;
-    pedal.prepare(bench::benchRate, bench::benchBlock, a);
+    pedal.prepare(bench::benchRate, blockSize, a);
     bool flip = false;
-    bench::runBlocks(state,
+    bench::runBlocks(state, blockSize,
                      [&](juce::AudioBuffer<float>& buffer)
                      {
                          flip = !flip;
                          pedal.applySettings(flip ? b : a);
-                         pedal.process(buffer, 0, bench::benchBlock);
+                         pedal.process(buffer, 0, blockSize);
                      });
 }
-BENCHMARK(BM_PedalModelCrossfade)->Args({0, 3})->Args({2, 3});
+BENCHMARK(BM_PedalModelCrossfade)
+    ->ArgsProduct({{0, 2}, {3}, {bench::smallBlock, bench::benchBlock}})
+    ->ArgNames({"from", "to", "block"});
 
-// One model at a steady setting (argument: model, or -1 for the bypass).
+// One model at a steady setting (arguments: model, or -1 for the bypass; block size).
 static void BM_PedalSteady(benchmark::State& state)
 {
     PedalSettings p;
     p.enabled = state.range(0) >= 0;
     p.model = std::max(0, static_cast<int>(state.range(0)));
     p.drive = 70.0f;
+    const int blockSize = static_cast<int>(state.range(1));
     DistortionPedal pedal;
-    pedal.prepare(bench::benchRate, bench::benchBlock, p);
-    bench::runBlocks(state,
-                     [&](juce::AudioBuffer<float>& buffer) { pedal.process(buffer, 0, bench::benchBlock); });
+    pedal.prepare(bench::benchRate, blockSize, p);
+    bench::runBlocks(state, blockSize,
+                     [&](juce::AudioBuffer<float>& buffer) { pedal.process(buffer, 0, blockSize); });
 }
-BENCHMARK(BM_PedalSteady)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_PedalSteady)
+    ->ArgsProduct({{-1, 0, 1, 2, 3}, {bench::smallBlock, bench::benchBlock}})
+    ->ArgNames({"model", "block"});
