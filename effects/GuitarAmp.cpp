@@ -2,22 +2,13 @@
 
 #include "effects/EngineChunks.h"
 #include "effects/Oversampler.h"
+#include "effects/SilenceCheck.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace rasmet
 {
-namespace
-{
-bool allZero(const float* samples, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
-}
-} // namespace
 
 GuitarAmp::GuitarAmp() : oversampler(makeOversampler()) {}
 

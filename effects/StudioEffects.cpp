@@ -1,6 +1,7 @@
 #include "effects/StudioEffects.h"
 
 #include "effects/OnePole.h"
+#include "effects/SilenceCheck.h"
 #include "effects/StudioTail.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ bool sameSettings(const StudioEffectSettings& a, const StudioEffectSettings& b) 
     return a.values == b.values && a.switches == b.switches && a.driveType == b.driveType &&
            a.modType == b.modType && a.reverbType == b.reverbType && a.delaySync == b.delaySync &&
            (a.delaySync == 0 || a.tempo == b.tempo);
-}
-
-bool allZero(const float* samples, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
 }
 } // namespace
 
