@@ -2,16 +2,13 @@
 
 #include "core/CorvelProcessor.h"
 #include "samples/SampleLibrary.h"
+#include "ui/CorvelLook.h"
 
 namespace rasmet
 {
 namespace
 {
-const juce::Colour background{0xff12151c};
-const juce::Colour panel{0xff202630};
-const juce::Colour accent{0xff80caff};
-const juce::Colour ink{0xfff0eade};
-const juce::Colour muted{0xffaeb6b8};
+using namespace palette;
 constexpr int playBarHeight = 56;
 } // namespace
 
