@@ -1,13 +1,14 @@
 #include "core/CorvelProcessor.h"
 
-#include "core/AppDataPaths.h"
 #include "core/BlockWalk.h"
 #include "core/GuitarSelection.h"
-#include "core/InstrumentState.h"
 #include "core/OutputMeter.h"
-#include "core/ParameterLayout.h"
 #include "core/SharedSampleLibrary.h"
 #include "core/TailLength.h"
+#include "core/common/AppDataPaths.h"
+#include "core/common/InstrumentState.h"
+#include "core/common/ParameterLayout.h"
+#include "harmony/NoteNames.h"
 #include "presets/FactorySounds.h"
 #include "samples/SampleLibrary.h"
 
@@ -16,6 +17,16 @@ namespace rasmet
 namespace
 {
 std::atomic<CorvelProcessor::EditorFactory> editorFactory{nullptr};
+
+HarmonyChoiceNames harmonyChoiceNames(const ChordLibrary& chords)
+{
+    HarmonyChoiceNames names;
+    for (int q = 0; q < chords.qualityCount(); ++q)
+        names.qualities.add(chords.qualityName(q));
+    for (auto* n : noteNames)
+        names.notes.add(n);
+    return names;
+}
 } // namespace
 
 class CorvelProcessor::PresetWriter : public PresetTarget
@@ -39,7 +50,8 @@ private:
 CorvelProcessor::CorvelProcessor(juce::File presetFolder)
     : juce::AudioProcessor(BusesProperties().withOutput("Stereo", juce::AudioChannelSet::stereo(), true)),
       tunings(corvelDataFolder().getChildFile("tunings.json")), samples(acquireSharedSampleLibrary()),
-      engine(chords), parameters(*this, nullptr, stateIds::root, createParameterLayout(chords)),
+      engine(chords),
+      parameters(*this, nullptr, stateIds::root, createParameterLayout(harmonyChoiceNames(chords))),
       values(parameters), presets(parameters, ".hcorvel", rasmet::factorySoundNames(),
                                   olderSchemaParameterCounts(), std::move(presetFolder)),
       effectSources(EffectValueSources::from(values))

@@ -2,8 +2,8 @@
 
 #include "core/EditorEvent.h"
 #include "core/EditorEventQueue.h"
-#include "core/ParameterValues.h"
 #include "core/SettingsGathering.h"
+#include "core/common/ParameterValues.h"
 #include "effects/DistortionPedal.h"
 #include "effects/GuitarAmp.h"
 #include "effects/StudioEffects.h"

@@ -1,6 +1,6 @@
 #include "core/GuitarSelection.h"
 
-#include "core/ParameterValues.h"
+#include "core/common/ParameterValues.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "core/SettingsGathering.h"
 
 #include "core/GuitarSelection.h"
-#include "core/ParameterValues.h"
+#include "core/common/ParameterValues.h"
 
 namespace rasmet
 {

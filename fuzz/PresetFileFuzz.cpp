@@ -2,7 +2,7 @@
 // validation again and holds every parameter exactly once.
 
 #include "core/CorvelProcessor.h"
-#include "core/ParameterIds.h"
+#include "core/common/ParameterIds.h"
 
 #include <juce_events/juce_events.h>
 

@@ -2,7 +2,7 @@
 // finite and in range, and what is saved afterwards restores to the same values.
 
 #include "core/CorvelProcessor.h"
-#include "core/ParameterIds.h"
+#include "core/common/ParameterIds.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #include "harmony/TuningStore.h"
 
-#include "core/ParameterIds.h"
+#include "core/common/ParameterIds.h"
 #include "harmony/ChordShape.h"
 
 namespace rasmet

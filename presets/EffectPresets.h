@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/EffectParameterTable.h"
-#include "core/ParameterIds.h"
-#include "core/ParameterValues.h"
+#include "core/common/EffectParameterTable.h"
+#include "core/common/ParameterIds.h"
+#include "core/common/ParameterValues.h"
 #include "effects/PedalModels.h"
 #include "presets/PresetTarget.h"
 

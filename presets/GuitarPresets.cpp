@@ -1,6 +1,6 @@
 #include "presets/GuitarPresets.h"
 
-#include "core/InstrumentState.h"
+#include "core/common/InstrumentState.h"
 #include "presets/PresetFileReader.h"
 #include "presets/PresetFolderLock.h"
 #include "presets/PresetName.h"

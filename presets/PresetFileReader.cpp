@@ -1,7 +1,7 @@
 #include "presets/PresetFileReader.h"
 
-#include "core/InstrumentState.h"
-#include "core/StateDocumentText.h"
+#include "core/common/InstrumentState.h"
+#include "core/common/StateDocumentText.h"
 
 namespace rasmet
 {

@@ -1,6 +1,6 @@
 #include "samples/SampleLibrary.h"
 
-#include "core/AppDataPaths.h"
+#include "core/common/AppDataPaths.h"
 #include "samples/BuiltInGuitars.h"
 #include "samples/ExternalBank.h"
 #include "samples/LeadBank.h"

@@ -1,4 +1,4 @@
-#include "core/InstrumentState.h"
+#include "core/common/InstrumentState.h"
 #include "core/CorvelProcessor.h"
 #include "support/StateBlocks.h"
 

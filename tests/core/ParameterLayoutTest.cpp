@@ -1,6 +1,6 @@
 #include "core/CorvelProcessor.h"
-#include "core/EffectParameterTable.h"
-#include "core/ParameterIds.h"
+#include "core/common/EffectParameterTable.h"
+#include "core/common/ParameterIds.h"
 #include "support/ExpectedParameters.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,8 @@
-#include "core/ParameterLayout.h"
+#include "core/common/ParameterLayout.h"
 
-#include "core/EffectParameterTable.h"
-#include "core/ParameterIds.h"
-#include "core/SwitchParameter.h"
-#include "harmony/ChordLibrary.h"
-#include "harmony/NoteNames.h"
+#include "core/common/EffectParameterTable.h"
+#include "core/common/ParameterIds.h"
+#include "core/common/SwitchParameter.h"
 
 namespace rasmet
 {
@@ -39,14 +37,6 @@ void addSwitch(Layout& layout, Param p, const juce::String& name, bool def)
     layout.add(std::make_unique<halvern::SwitchParameter>(pid(p), name, def));
 }
 
-juce::StringArray noteNameChoices()
-{
-    juce::StringArray names;
-    for (auto* n : noteNames)
-        names.add(n);
-    return names;
-}
-
 bool hasOwnParameterRow(Param p)
 {
     // These rows were host parameters before the effect table existed and keep their place and names.
@@ -57,7 +47,7 @@ bool hasOwnParameterRow(Param p)
     return false;
 }
 
-void addInstrumentParameters(Layout& layout, const ChordLibrary& chords)
+void addInstrumentParameters(Layout& layout, const HarmonyChoiceNames& names)
 {
     addFloat(layout, Param::microphone, "Microphone blend", 0, 100, 0);
     addFloat(layout, Param::releaseNoise, "Recorded release", 0, 100, 18);
@@ -69,15 +59,11 @@ void addInstrumentParameters(Layout& layout, const ChordLibrary& chords)
     addFloat(layout, Param::ampCabinet, "Speaker cabinet", 0, 100, 75);
     addFloat(layout, Param::ampLevel, "Amp level", -24, 6, -6);
     addChoice(layout, Param::midiMode, "MIDI play mode", {"Notes", "Chord keys"}, 0);
-    addChoice(layout, Param::root, "Chord root", noteNameChoices(), 0);
-
-    juce::StringArray qualities;
-    for (int q = 0; q < chords.qualityCount(); ++q)
-        qualities.add(chords.qualityName(q));
-    addChoice(layout, Param::quality, "Chord quality", qualities, 0);
+    addChoice(layout, Param::root, "Chord root", names.notes, 0);
+    addChoice(layout, Param::quality, "Chord quality", names.qualities, 0);
 
     addInt(layout, Param::voicing, "Chord voicing", 0, 2047, 0);
-    auto bassChoices = noteNameChoices();
+    auto bassChoices = names.notes;
     bassChoices.insert(0, "Any bass");
     addChoice(layout, Param::bass, "Bass note", bassChoices, 0);
     addFloat(layout, Param::velocity, "Pick strength", 1, 127, 100);
@@ -165,10 +151,10 @@ void addSwitchesAndGuitarParameters(Layout& layout)
 }
 } // namespace
 
-juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout(const ChordLibrary& chords)
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout(const HarmonyChoiceNames& names)
 {
     Layout layout;
-    addInstrumentParameters(layout, chords);
+    addInstrumentParameters(layout, names);
     addEffectRowParameters(layout);
     addSwitchesAndGuitarParameters(layout);
     return layout;

@@ -1,4 +1,4 @@
-#include "core/ParameterIds.h"
+#include "core/common/ParameterIds.h"
 
 namespace rasmet
 {

@@ -1,4 +1,4 @@
-#include "core/StateDocumentText.h"
+#include "core/common/StateDocumentText.h"
 
 #include <cstring>
 #include <set>

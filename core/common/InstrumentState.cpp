@@ -1,6 +1,6 @@
-#include "core/InstrumentState.h"
+#include "core/common/InstrumentState.h"
 
-#include "core/StateDocumentText.h"
+#include "core/common/StateDocumentText.h"
 
 #include <set>
 

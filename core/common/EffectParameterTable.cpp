@@ -1,4 +1,4 @@
-#include "core/EffectParameterTable.h"
+#include "core/common/EffectParameterTable.h"
 
 #include <cmath>
 #include <cstdio>

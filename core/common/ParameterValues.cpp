@@ -1,4 +1,4 @@
-#include "core/ParameterValues.h"
+#include "core/common/ParameterValues.h"
 
 namespace rasmet
 {
