@@ -4,6 +4,7 @@
 # which fails the test run when a file includes a header of a layer it does not link.
 
 set_property(GLOBAL PROPERTY CORVEL_LAYERS "")
+set_property(GLOBAL PROPERTY CORVEL_LIBRARY_LAYERS "")
 
 function(_corvel_record_layer name folder)
     set(allowed ${folder})
@@ -28,6 +29,7 @@ function(corvel_add_layer target)
     target_link_libraries(${target} PUBLIC ${LAYER_USES} ${LAYER_LINKS})
     corvel_set_warnings(${target})
     _corvel_record_layer(${target} ${LAYER_FOLDER} ${LAYER_USES})
+    set_property(GLOBAL APPEND PROPERTY CORVEL_LIBRARY_LAYERS ${target})
 endfunction()
 
 # A folder of top-level programs (the plug-in shell, the tools) that builds its own targets.
