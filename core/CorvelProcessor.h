@@ -96,6 +96,9 @@ public:
 
     // Audio thread (and tests that drive it): the engine and the last settings it was given.
     const GuitarEngine& guitarEngine() const noexcept { return engine; }
+    // Offline tools: what the engine plays goes into `records` (null detaches). Attach or detach only
+    // between blocks; the plug-in attaches none.
+    void attachPlayRecords(PlayRecordQueue* records) noexcept { engine.attachPlayRecords(records); }
 
     // Tests and benchmarks: the engine plays this set instead of the library's (null: the library's).
     void overrideSampleSet(const SampleSet* set) noexcept

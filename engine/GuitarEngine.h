@@ -56,6 +56,9 @@ public:
     int lastChordPitchClass() const noexcept { return observedPitchClass.load(std::memory_order_relaxed); }
     int lastChordKey() const noexcept { return observedChordKey.load(std::memory_order_relaxed); }
 
+    // Reports every string voice start and end into `records` (null detaches); see VoiceEngine.
+    void attachPlayRecords(PlayRecordQueue* records) noexcept { voiceLayer.attachPlayRecords(records); }
+
     // Inspection for tests and benchmarks.
     const VoiceEngine& voices() const noexcept { return voiceLayer; }
     const NoteEventQueue& pendingNotes() const noexcept { return queue; }

@@ -144,6 +144,8 @@ int GuitarEngine::smoothChange(const ChordShape& shape, int k, int channel) noex
         if (!voiceLayer.isLastVoiceOn(v) || v.channel != channel || !audible || (v.fading && !justReleased))
             continue;
         v.key = k;
+        if (v.fading)
+            voiceLayer.recordResume(v);
         v.fading = false;
         v.keyReleased = false;
         v.releaseTime = -1;

@@ -13,6 +13,8 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586;
 constexpr double vibratoHz = 5.2;
+// Palm damping from which a note counts as palm-muted in what the engine reports.
+constexpr float palmMuteLevel = 0.5f;
 
 std::size_t at(int index) noexcept
 {
@@ -64,6 +66,9 @@ void VoiceEngine::prepare(double sampleRate) noexcept
 
 void VoiceEngine::silence() noexcept
 {
+    for (int i = 0; i < strings.highWater(); ++i)
+        if (!strings[i].isFree() && !strings[i].fading)
+            recordEnd(strings[i], VoiceEndCause::stop, frameClock);
     strings.clear();
     releases.clear();
     gestures.clear();
@@ -107,7 +112,7 @@ bool VoiceEngine::setSampleSet(const SampleSet* newSet) noexcept
         if (!strings[i].isFree())
         {
             strings[i].releaseNoiseDone = true;
-            fadeOut(strings[i], engineConfig::setChangeFadeMs);
+            fadeOut(strings[i], engineConfig::setChangeFadeMs, VoiceEndCause::stop);
         }
     lastVoice.fill(-1);
     for (int s = 0; s < engineConfig::stringCount; ++s)
@@ -163,9 +168,12 @@ VoiceEngine::Choice VoiceEngine::chooseRecordings(const NoteEvent& e, int tableN
         choice.releaseMicRecording = set->release[at(take)][at(tableNote)].microphone;
     }
 
+    const auto moveKind = settings.leadArticulation == leadArticulation::slide ? PlayArticulation::slide
+                                                                               : PlayArticulation::legato;
     if (transition != nullptr)
     {
         choice.recording = transition;
+        choice.articulation = moveKind;
         return choice;
     }
     if (const auto* block = set->articulations.get())
@@ -173,6 +181,7 @@ VoiceEngine::Choice VoiceEngine::chooseRecordings(const NoteEvent& e, int tableN
         if (settings.leadArticulation == leadArticulation::harmonic)
         {
             choice.recording = block->tables[ArticulationBlock::naturalHarmonics][at(tableNote)];
+            choice.articulation = PlayArticulation::harmonic;
             return choice;
         }
         const auto* last = lastVoiceOn(s);
@@ -182,6 +191,7 @@ VoiceEngine::Choice VoiceEngine::chooseRecordings(const NoteEvent& e, int tableN
                     findTransition(block, settings.leadArticulation, last->note, e.note, tableNote))
             {
                 choice.recording = move;
+                choice.articulation = moveKind;
                 return choice;
             }
     }
@@ -200,6 +210,8 @@ int VoiceEngine::allocateStringVoice() noexcept
             if (strings[i].serial < strings[slot].serial)
                 slot = i;
         // The stolen voice no longer speaks for its string.
+        if (!strings[slot].fading)
+            recordEnd(strings[slot], VoiceEndCause::steal, frameClock);
         const int oldString = strings[slot].string;
         if (lastVoice[at(oldString)] == slot)
         {
@@ -224,7 +236,7 @@ bool VoiceEngine::startVoice(const NoteEvent& e, const Recording* transition) no
 
     for (int i = 0; i < strings.highWater(); ++i)
         if (!strings[i].isFree() && strings[i].string == s)
-            releaseVoice(strings[i], engineConfig::chokeMs);
+            releaseVoice(strings[i], engineConfig::chokeMs, VoiceEndCause::choke);
 
     const int slot = allocateStringVoice();
     StringVoice& v = strings[slot];
@@ -259,17 +271,23 @@ bool VoiceEngine::startVoice(const NoteEvent& e, const Recording* transition) no
     }
 
     lastVoice[at(s)] = slot;
+    auto articulation = choice.articulation;
+    if (articulation == PlayArticulation::sustain && (set->mutedStrings || settings.palm >= palmMuteLevel))
+        articulation = PlayArticulation::mute;
+    recordStart(v, fret, e.velocity, articulation);
     observed.setShownFret(s, fret);
     observed.lastString.store(s, std::memory_order_relaxed);
     observed.voicesStarted.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
-void VoiceEngine::fadeOut(StringVoice& v, double ms) noexcept
+void VoiceEngine::fadeOut(StringVoice& v, double ms, VoiceEndCause cause) noexcept
 {
     const double frames = std::max(ms * rate / 1000.0, 1.0);
     if (v.fading && v.fadeStep > 0.0f && frames >= (1.0 - v.fadeProgress) / v.fadeStep)
         return;
+    if (!v.fading)
+        recordEnd(v, cause, frameClock);
     v.fadeFrom = v.level;
     v.fadeTo = 0.0f;
     v.fadeProgress = 0.0f;
@@ -297,7 +315,7 @@ void VoiceEngine::spawnReleaseNoise(StringVoice& v) noexcept
     releases.markUsed(slot);
 }
 
-void VoiceEngine::releaseVoice(StringVoice& v, double ms) noexcept
+void VoiceEngine::releaseVoice(StringVoice& v, double ms, VoiceEndCause cause) noexcept
 {
     if (v.isFree())
         return;
@@ -305,7 +323,55 @@ void VoiceEngine::releaseVoice(StringVoice& v, double ms) noexcept
     if (v.fading && v.fadeStep > 0.0f && frames >= (1.0 - v.fadeProgress) / v.fadeStep)
         return;
     spawnReleaseNoise(v);
-    fadeOut(v, ms);
+    fadeOut(v, ms, cause);
+}
+
+//==============================================================================
+void VoiceEngine::recordStart(const StringVoice& v, int fret, float loudness,
+                              PlayArticulation articulation) noexcept
+{
+    auto* queue = recordQueue.load(std::memory_order_acquire);
+    if (queue == nullptr)
+        return;
+    PlayRecord r;
+    r.kind = PlayRecord::Kind::start;
+    r.frame = frameClock;
+    r.voice = v.serial;
+    r.loudness = std::clamp(loudness, 0.0f, 1.0f);
+    r.string = static_cast<std::int8_t>(v.string);
+    r.fret = static_cast<std::int8_t>(std::clamp(fret, -128, 127));
+    r.note = static_cast<std::int8_t>(std::clamp(v.note, 0, 127));
+    r.articulation = articulation;
+    queue->push(r);
+}
+
+void VoiceEngine::recordEnd(const StringVoice& v, VoiceEndCause cause, std::int64_t frame) noexcept
+{
+    auto* queue = recordQueue.load(std::memory_order_acquire);
+    if (queue == nullptr)
+        return;
+    PlayRecord r;
+    r.kind = PlayRecord::Kind::end;
+    r.frame = frame;
+    r.voice = v.serial;
+    r.string = static_cast<std::int8_t>(v.string);
+    r.note = static_cast<std::int8_t>(std::clamp(v.note, 0, 127));
+    r.cause = cause;
+    queue->push(r);
+}
+
+void VoiceEngine::recordResume(const StringVoice& v) noexcept
+{
+    auto* queue = recordQueue.load(std::memory_order_acquire);
+    if (queue == nullptr)
+        return;
+    PlayRecord r;
+    r.kind = PlayRecord::Kind::resume;
+    r.frame = frameClock;
+    r.voice = v.serial;
+    r.string = static_cast<std::int8_t>(v.string);
+    r.note = static_cast<std::int8_t>(std::clamp(v.note, 0, 127));
+    queue->push(r);
 }
 
 bool VoiceEngine::triggerGesture(int g, float velocity, int channel) noexcept

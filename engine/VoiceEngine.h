@@ -7,12 +7,14 @@
 #include "engine/HeldKeys.h"
 #include "engine/NoteEvent.h"
 #include "engine/PerformanceSettings.h"
+#include "engine/PlayRecordQueue.h"
 #include "engine/RoundRobin.h"
 #include "engine/VoiceObservables.h"
 #include "engine/VoicePool.h"
 #include "engine/Voices.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace rasmet
@@ -49,7 +51,7 @@ public:
 
     // Starts a note on e.string (which must be 0..5); false when nothing sounds.
     bool startVoice(const NoteEvent& e, const Recording* transition = nullptr) noexcept;
-    void releaseVoice(StringVoice& voice, double ms) noexcept;
+    void releaseVoice(StringVoice& voice, double ms, VoiceEndCause cause = VoiceEndCause::release) noexcept;
     bool triggerGesture(int gesture, float velocity, int channel) noexcept;
 
     // The longest run of frames mixed in one call.
@@ -81,6 +83,16 @@ public:
     const ChannelStates& channels() const noexcept { return controllers; }
     const VoiceObservables& observables() const noexcept { return observed; }
 
+    // Play records: with a queue attached, every voice start, end and resume is pushed into it (one
+    // atomic load per start or end when none is). Attach or detach only between rendered frames;
+    // the queue must outlive its attachment.
+    void attachPlayRecords(PlayRecordQueue* queue) noexcept
+    {
+        recordQueue.store(queue, std::memory_order_release);
+    }
+    // A released voice that a chord change keeps sounding.
+    void recordResume(const StringVoice& voice) noexcept;
+
 private:
     struct Choice
     {
@@ -88,12 +100,16 @@ private:
         const Recording* micRecording = nullptr;
         const Recording* releaseRecording = nullptr;
         const Recording* releaseMicRecording = nullptr;
+        PlayArticulation articulation = PlayArticulation::sustain;
     };
     Choice chooseRecordings(const NoteEvent& e, int tableNote, const Recording* transition) noexcept;
     int allocateStringVoice() noexcept;
     void spawnReleaseNoise(StringVoice& voice) noexcept;
-    void fadeOut(StringVoice& voice, double ms) noexcept;
-    void endStringVoice(int slot) noexcept;
+    void fadeOut(StringVoice& voice, double ms, VoiceEndCause cause) noexcept;
+    void endStringVoice(int slot, std::int64_t frame) noexcept;
+    void recordStart(const StringVoice& voice, int fret, float loudness,
+                     PlayArticulation articulation) noexcept;
+    void recordEnd(const StringVoice& voice, VoiceEndCause cause, std::int64_t frame) noexcept;
 
     // Per-frame values shared by every voice of a stretch.
     struct StretchLevels
@@ -135,6 +151,7 @@ private:
     int activeVoices = 0;
 
     VoiceObservables observed;
+    std::atomic<PlayRecordQueue*> recordQueue{nullptr};
 };
 
 } // namespace rasmet

@@ -18,8 +18,10 @@ std::size_t at(int index) noexcept
 }
 } // namespace
 
-void VoiceEngine::endStringVoice(int slot) noexcept
+void VoiceEngine::endStringVoice(int slot, std::int64_t frame) noexcept
 {
+    if (!strings[slot].fading)
+        recordEnd(strings[slot], VoiceEndCause::faded, frame);
     const int s = strings[slot].string;
     if (lastVoice[at(s)] == slot)
     {
@@ -323,7 +325,7 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
 
         if (rendered < frames)
         {
-            endStringVoice(i);
+            endStringVoice(i, frameClock + rendered);
             continue;
         }
         v.position = position;

@@ -58,6 +58,7 @@ ExternalBankResult buildExternalBank(const juce::File& bankFolder, const juce::v
 
     auto sustain = makeBankSet({70, 95, 127});
     auto mute = makeBankSet({127, 127, 127});
+    mute->mutedStrings = true;
 
     std::vector<juce::File> files;
     for (const auto& entry : juce::RangedDirectoryIterator(bankFolder.getChildFile("notes"), false, "*.wav",

@@ -55,6 +55,7 @@ struct SampleSet
 
     bool valid = false;
     bool stringMapped = false;
+    bool mutedStrings = false; // every recording is of a muted string (the T-style recorded mute)
     int sustainTakes = 4;
     int releaseTakes = 5;
     std::array<int, 3> layerThresholds{32, 64, 96};

@@ -1,5 +1,6 @@
 #include "DemoArchtop.h"
 #include "engine/GuitarEngine.h"
+#include "engine/PlayRecordQueue.h"
 #include "engine/VoiceEngine.h"
 #include "harmony/ChordLibrary.h"
 #include "harmony/VoicingSearch.h"
@@ -232,3 +233,36 @@ static void BM_WorstFrameLegatoChordChange(benchmark::State& state)
     state.counters["to"] = to;
 }
 BENCHMARK(BM_WorstFrameLegatoChordChange)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The same six notes with the play records attached and drained between frames, as the renderer
+// reads them: each start, choke and end also pushes a record.
+static void BM_WorstFrameSixNotesRecorded(benchmark::State& state)
+{
+    PlayingEngine rig(0);
+    PlayRecordQueue records(4096);
+    rig.engine.attachPlayRecords(&records);
+    const int chords[2][6] = {{40, 47, 52, 56, 59, 64}, {43, 47, 50, 55, 59, 67}};
+    int which = 0;
+    PlayRecord drained;
+    timeWorstFrame(
+        state,
+        [&]
+        {
+            rig.engine.allNotesOff();
+            for (int key : chords[which])
+                rig.engine.handleMidi(juce::MidiMessage::noteOn(1, key, static_cast<juce::uint8>(100)));
+            rig.render(2000);
+            while (records.pop(drained))
+            {
+            }
+            which = 1 - which;
+        },
+        [&]
+        {
+            for (int key : chords[which])
+                rig.engine.handleMidi(juce::MidiMessage::noteOn(1, key, static_cast<juce::uint8>(100)));
+            rig.engine.renderFrame(&rig.left, &rig.right);
+        });
+    state.counters["dropped"] = static_cast<double>(records.dropped());
+}
+BENCHMARK(BM_WorstFrameSixNotesRecorded)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);

@@ -1,3 +1,4 @@
+#include "engine/PlayRecordQueue.h"
 #include "realtime/RealtimeCheck.h"
 #include "support/ProcessorHarness.h"
 #include "support/TinySampleSet.h"
@@ -14,9 +15,10 @@ void processChecked(test::ProcessorHarness& h, juce::MidiBuffer& midi)
     ScopedRealtimeCheck realtime;
     h.processor.processBlock(h.buffer, midi);
 }
-} // namespace
 
-TEST(EngineRealtime, EveryPlayingPathStaysAllocationAndLockFree)
+// Plays every path of the engine, with the play records attached to `records` when given; the
+// reader drains them after every block, outside the checked scope, as the renderer does.
+void playEveryPath(PlayRecordQueue* records)
 {
     test::TinySampleSet archtop(test::TinySampleSet::Options{24000, 4, 5, true, 2, 40, 44100});
     test::TinySampleSet other;
@@ -26,6 +28,8 @@ TEST(EngineRealtime, EveryPlayingPathStaysAllocationAndLockFree)
     playHead.playing = true;
     h.processor.setPlayHead(&playHead);
     h.processor.overrideSampleSet(archtop.set.get());
+    h.processor.attachPlayRecords(records);
+    std::int64_t recordCount = 0;
     h.set("microphone", 50.0f);
     h.set("gestureLevel", 80.0f);
     h.set("archtopGestureKeys", 1.0f);
@@ -37,6 +41,9 @@ TEST(EngineRealtime, EveryPlayingPathStaysAllocationAndLockFree)
         midi.clear();
         fill();
         processChecked(h, midi);
+        PlayRecord r;
+        while (records != nullptr && records->pop(r))
+            ++recordCount;
     };
     auto note = [&](int key, int at, int channel = 1)
     { midi.addEvent(juce::MidiMessage::noteOn(channel, key, static_cast<juce::uint8>(100)), at); };
@@ -119,6 +126,25 @@ TEST(EngineRealtime, EveryPlayingPathStaysAllocationAndLockFree)
     block([] {});
 
     h.processor.setPlayHead(nullptr);
-    EXPECT_GT(h.processor.guitarEngine().voiceObservables().voicesStarted.load(), 100);
+    h.processor.attachPlayRecords(nullptr);
+    const auto started = h.processor.guitarEngine().voiceObservables().voicesStarted.load();
+    EXPECT_GT(started, 100);
     EXPECT_GT(h.processor.guitarEngine().voiceObservables().gesturesTriggered.load(), 0);
+    if (records != nullptr)
+    {
+        EXPECT_GE(recordCount, 2 * started); // a start and an end for each
+        EXPECT_EQ(records->dropped(), 0u);
+    }
+}
+} // namespace
+
+TEST(EngineRealtime, EveryPlayingPathStaysAllocationAndLockFree)
+{
+    playEveryPath(nullptr);
+}
+
+TEST(EngineRealtime, EveryPlayingPathStaysAllocationAndLockFreeWithThePlayRecordsAttached)
+{
+    PlayRecordQueue records(4096);
+    playEveryPath(&records);
 }

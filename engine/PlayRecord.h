@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rasmet
+{
+
+// What a string voice was played with: the recording family the engine chose for it.
+enum class PlayArticulation : std::uint8_t
+{
+    sustain,
+    mute, // a recorded mute, or strong palm damping
+    slide,
+    legato,
+    harmonic
+};
+
+// Why a string voice stopped sounding as a played note.
+enum class VoiceEndCause : std::uint8_t
+{
+    choke,   // a new note on the same string
+    release, // a key, pedal or settings release
+    stop,    // all notes off, a guitar change
+    steal,   // the pool was full
+    faded    // its recording ran out or it decayed to silence on its own
+};
+
+// One fixed-size record of what the engine played: a string voice starting, ending, or sounding on
+// after an end (a chord change that keeps a ringing string). `voice` pairs starts with their ends.
+struct PlayRecord
+{
+    enum class Kind : std::uint8_t
+    {
+        start,
+        end,
+        resume
+    };
+
+    std::int64_t frame = 0; // engine clock
+    std::int64_t voice = 0; // the voice's start serial, unique per engine
+    float loudness = 0.0f;  // the note's velocity, 0..1
+    Kind kind = Kind::start;
+    std::int8_t string = 0; // 0 = low E
+    std::int8_t fret = 0;   // counted from the nut
+    std::int8_t note = 0;   // sounding MIDI note
+    PlayArticulation articulation = PlayArticulation::sustain;
+    VoiceEndCause cause = VoiceEndCause::release;
+};
+
+} // namespace rasmet
