@@ -8,6 +8,7 @@
 #include "core/common/AppDataPaths.h"
 #include "core/common/InstrumentState.h"
 #include "core/common/ParameterLayout.h"
+#include "engine/ChordShapeCache.h"
 #include "harmony/NoteNames.h"
 #include "presets/FactorySounds.h"
 #include "samples/SampleLibrary.h"
@@ -377,6 +378,38 @@ StringTuning CorvelProcessor::currentTuning() const noexcept
                                   : standardOpenNotes[s];
     tuning.capo = values.source(Param::capo) != nullptr ? values.integer(Param::capo) : 0;
     return tuning;
+}
+
+ChordShape CorvelProcessor::currentChordShape() const noexcept
+{
+    ChordShapeCache::Request request;
+    request.key = chordKey();
+    request.root = values.integer(Param::root);
+    request.quality = values.integer(Param::quality);
+    request.voicing = values.integer(Param::voicing);
+    request.bass = values.integer(Param::bass) - 1;
+    request.tuning = currentTuning();
+    return chordShapeFor(chords, request);
+}
+
+int CorvelProcessor::liveFret(int string) const noexcept
+{
+    if (string < 0 || string >= guitarStringCount)
+        return -1;
+    return engine.voiceObservables().shownFret[static_cast<size_t>(string)].load(std::memory_order_relaxed);
+}
+
+int CorvelProcessor::lastGesture() const noexcept
+{
+    return engine.voiceObservables().lastGesture.load(std::memory_order_relaxed);
+}
+
+std::int64_t CorvelProcessor::gestureTriggerCount(int gesture) const noexcept
+{
+    const auto& counts = engine.voiceObservables().gestureCounts;
+    if (gesture < 0 || gesture >= static_cast<int>(counts.size()))
+        return 0;
+    return counts[static_cast<size_t>(gesture)].load(std::memory_order_relaxed);
 }
 
 } // namespace rasmet

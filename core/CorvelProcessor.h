@@ -17,8 +17,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace rasmet
 {
@@ -73,6 +75,10 @@ public:
     void selectGuitarFamily(int family);
     StringTuning currentTuning() const noexcept;
 
+    // The chord the strum buttons play now (the last chord key's, else the parameters'), every string
+    // kept: the editor draws switched-off strings dimmed instead of hiding them.
+    ChordShape currentChordShape() const noexcept;
+
     // Built-in sounds and presets, written as parameters with change gestures. Numbers outside
     // their tables do nothing.
     static juce::StringArray factorySoundNames();
@@ -86,6 +92,14 @@ public:
     float outputMeter() const noexcept { return meter.load(std::memory_order_relaxed); }
     double currentTempo() const noexcept { return tempo.load(std::memory_order_relaxed); }
     juce::int64 blockCount() const noexcept { return blockCounter.load(std::memory_order_relaxed); }
+    // The fret a string sounds now, -1 while it is silent.
+    int liveFret(int string) const noexcept;
+    // Pitch class and MIDI note of the chord key last played, -1 when none.
+    int chordKeysRoot() const noexcept { return engine.lastChordPitchClass(); }
+    int chordKey() const noexcept { return engine.lastChordKey(); }
+    // The gesture started last (-1 before the first) and how often each gesture has started.
+    int lastGesture() const noexcept;
+    std::int64_t gestureTriggerCount(int gesture) const noexcept;
 
     juce::AudioProcessorValueTreeState& parameterState() noexcept { return parameters; }
     const ParameterValues& parameterValues() const noexcept { return values; }
@@ -104,6 +118,14 @@ public:
     void overrideSampleSet(const SampleSet* set) noexcept
     {
         sampleSetOverride.store(set, std::memory_order_release);
+    }
+
+    // Tests: hands the pending editor events to the callback in order, as the next block would,
+    // without performing them. Never while an audio thread runs.
+    template <typename Callback>
+    void takeEditorEventsForTesting(Callback&& callback)
+    {
+        events.drain(std::forward<Callback>(callback));
     }
 
     // Asks the next block to start from silence (state restore, a Stop that found the queue full).

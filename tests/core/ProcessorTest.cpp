@@ -1,5 +1,7 @@
 #include "core/CorvelProcessor.h"
+#include "harmony/VoicingSearch.h"
 #include "support/ProcessorHarness.h"
+#include "support/TinySampleSet.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +199,26 @@ TEST(Processor, InstancesShareOneSampleLibraryWhileAnyIsAlive)
     const auto* shared = &first->sampleLibrary();
     first.reset();
     EXPECT_EQ(&second->sampleLibrary(), shared) << "the library outlives the first holder";
+}
+
+TEST(Processor, EditorShapeFollowsTheLastChordKeyAndKeepsSwitchedOffStrings)
+{
+    ProcessorHarness h;
+    test::TinySampleSet guitar;
+    h.processor.overrideSampleSet(guitar.set.get());
+    h.set("root", 4.0f); // E major: the first shape sounds on every string
+    h.set("stringG", 0.0f);
+    const auto& library = h.processor.chordLibrary();
+    const auto tuning = h.processor.currentTuning();
+    EXPECT_EQ(h.processor.currentChordShape(), getShape(library, 4, 0, 0, -1, tuning))
+        << "the switched-off G string keeps its fret for the editor to draw";
+    EXPECT_EQ(h.processor.chordKeysRoot(), -1);
+
+    h.set("midiMode", 1.0f);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 50, 0.8f), 0); // D3: a D chord key
+    h.process(midi);
+    EXPECT_EQ(h.processor.chordKeysRoot(), 2);
+    EXPECT_EQ(h.processor.chordKey(), 50);
+    EXPECT_EQ(h.processor.currentChordShape(), shapeNear(library, 50, 0, 0, -1, tuning));
 }
