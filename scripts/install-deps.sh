@@ -8,7 +8,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev libclang-rt-19-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libgl-dev libpng-dev libjpeg-dev
-    xvfb xauth
+    xvfb xauth serdi
 )
 packages+=("$@")
 
