@@ -54,6 +54,49 @@ TEST_F(Vst3Host, DescribesAnInstrumentWithMidiInAndOneStereoBus)
     EXPECT_FALSE(plugin->checkBusesLayoutSupported(mono));
 }
 
+// The framework's host keys a VST3 class by this hash of its class ID's sixteen bytes.
+static int hashOfClassId(const juce::String& hex)
+{
+    juce::uint32 value = 0;
+    for (int i = 0; i + 1 < hex.length(); i += 2)
+        value = value * 31 +
+                static_cast<juce::uint32>(static_cast<char>(hex.substring(i, i + 2).getHexValue32()));
+    return static_cast<int>(value);
+}
+
+TEST_F(Vst3Host, ModuleInfoSaysWhatTheLoadedModuleReports)
+{
+    const auto file = juce::File(CORVEL_VST3_BUNDLE).getChildFile("Contents/Resources/moduleinfo.json");
+    ASSERT_TRUE(file.existsAsFile());
+    const auto info = juce::JSON::parse(file);
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, CORVEL_VST3_BUNDLE);
+    ASSERT_EQ(types.size(), 1);
+    const auto& loaded = *types[0];
+
+    EXPECT_EQ(info["Name"].toString(), "Halvern Corvel");
+    EXPECT_EQ(info["Version"].toString(), loaded.version);
+    EXPECT_EQ(info["Factory Info"]["Vendor"].toString(), loaded.manufacturerName);
+
+    const juce::var* component = nullptr;
+    if (auto* classes = info["Classes"].getArray())
+        for (const auto& c : *classes)
+            if (c["Category"].toString() == "Audio Module Class")
+                component = &c;
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ((*component)["Name"].toString(), loaded.name);
+    EXPECT_EQ((*component)["Vendor"].toString(), loaded.manufacturerName);
+    EXPECT_EQ((*component)["Version"].toString(), loaded.version);
+    EXPECT_TRUE((*component)["SDKVersion"].toString().startsWith("VST 3."));
+    juce::StringArray subCategories;
+    for (const auto& s : *(*component)["Sub Categories"].getArray())
+        subCategories.add(s.toString());
+    EXPECT_EQ(subCategories.joinIntoString("|"), loaded.category);
+    EXPECT_EQ(hashOfClassId((*component)["CID"].toString()), loaded.deprecatedUid);
+}
+
 TEST_F(Vst3Host, ExposesTheParametersInOrderWithNamesAndDefaults)
 {
     auto plugin = load();
