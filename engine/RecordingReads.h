@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ReadWindow.h"
 #include "samples/Recording.h"
 
 #include <juce_core/juce_core.h>
@@ -80,11 +81,7 @@ public:
 
     // The taps of the last direct read. Reads that move on by one frame, as most do, decode one new
     // sample instead of four; the taps, and so the value, are the same.
-    struct Window
-    {
-        int index = -2;
-        float y0 = 0.0f, y1 = 0.0f, y2 = 0.0f, y3 = 0.0f;
-    };
+    using Window = ReadWindow;
 
     // The same with the frame index and fraction of the position already worked out, for several
     // recordings read at one position.

@@ -312,6 +312,7 @@ void VoiceEngine::spawnReleaseNoise(StringVoice& v) noexcept
     noise.step = v.releaseRate;
     noise.gain = v.envelope * v.velocityGain * v.level * v.setGain;
     noise.channel = v.channel;
+    noise.taps = {};
     releases.markUsed(slot);
 }
 

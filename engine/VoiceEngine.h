@@ -54,6 +54,15 @@ public:
     void releaseVoice(StringVoice& voice, double ms, VoiceEndCause cause = VoiceEndCause::release) noexcept;
     bool triggerGesture(int gesture, float velocity, int channel) noexcept;
 
+    // Which recordings a stretch reads: where the microphone blend stays at 0 or 1 throughout, the
+    // recording it multiplies by 0 is not read (x * 0 + y is y exactly for the values reads return).
+    enum class Blend
+    {
+        pickup,
+        both,
+        microphone
+    };
+
     // The longest run of frames mixed in one call.
     static constexpr int maxStretch = 256;
 
@@ -118,8 +127,13 @@ private:
         float releaseNoise[maxStretch];
         float gesture[maxStretch];
         float vibrato[maxStretch];
+        double vibratoPhase[maxStretch];
+        Blend blend = Blend::both;
+        bool releaseNoiseSteady = false; // every frame holds the same release-noise level
+        bool vibratoReady = false;       // the sines are taken only when a voice reads them
     };
     void advanceLevels(int frames) noexcept;
+    const float* vibrato(int frames) noexcept;
     void renderGestures(float* left, float* right, int frames) noexcept;
     void renderReleases(float* left, float* right, int frames) noexcept;
     int renderStrings(float* left, float* right, int frames) noexcept;

@@ -33,17 +33,36 @@ void VoiceEngine::endStringVoice(int slot, std::int64_t frame) noexcept
 
 void VoiceEngine::advanceLevels(int frames) noexcept
 {
-    // A string voice only reads the vibrato while it sounds, and then the pool is not empty.
+    // A level that is not ramping holds its target for the whole stretch.
+    const float blendTarget = microphone.targetValue();
+    levels.blend = microphone.isRamping() ? Blend::both
+                   : blendTarget == 0.0f  ? Blend::pickup
+                   : blendTarget == 1.0f  ? Blend::microphone
+                                          : Blend::both;
+    levels.releaseNoiseSteady = !releaseNoise.isRamping();
+    levels.vibratoReady = false;
     for (int f = 0; f < frames; ++f)
     {
         vibratoPhase += vibratoIncrement;
         if (vibratoPhase >= twoPi)
             vibratoPhase -= twoPi;
-        levels.vibrato[f] = static_cast<float>(std::sin(vibratoPhase));
+        levels.vibratoPhase[f] = vibratoPhase;
         levels.microphone[f] = microphone.tick();
         levels.releaseNoise[f] = releaseNoise.tick();
         levels.gesture[f] = gestureLevel.tick();
     }
+}
+
+const float* VoiceEngine::vibrato(int frames) noexcept
+{
+    // A string voice only reads the vibrato while it sounds, and then the pool is not empty.
+    if (!levels.vibratoReady)
+    {
+        for (int f = 0; f < frames; ++f)
+            levels.vibrato[f] = static_cast<float>(std::sin(levels.vibratoPhase[f]));
+        levels.vibratoReady = true;
+    }
+    return levels.vibrato;
 }
 
 void VoiceEngine::renderStretch(float* left, float* right, int frames) noexcept
@@ -68,6 +87,108 @@ void VoiceEngine::renderStretch(float* left, float* right, int frames) noexcept
     frameClock += frames;
 }
 
+namespace
+{
+using Blend = VoiceEngine::Blend;
+
+template <Blend blend>
+using BlendTag = std::integral_constant<Blend, blend>;
+
+// Calls body with the blend of a voice's stretch as a compile-time tag; a voice without a
+// microphone recording reads its pickup alone.
+template <typename Body>
+void withBlend(Blend blend, bool hasMicrophone, Body&& body)
+{
+    if (!hasMicrophone || blend == Blend::pickup)
+        body(BlendTag<Blend::pickup>{});
+    else if (blend == Blend::microphone)
+        body(BlendTag<Blend::microphone>{});
+    else
+        body(BlendTag<Blend::both>{});
+}
+
+// One voice's run, worked out in passes: first where it reads and how loud it is, then the samples,
+// then the tone filter and the mix. Each pass is a short loop with few live values, and every
+// frame still gets exactly the arithmetic it would get alone.
+struct VoiceRun
+{
+    double position[VoiceEngine::maxStretch];
+    float amp[VoiceEngine::maxStretch];
+    float shade[VoiceEngine::maxStretch];
+    float left[VoiceEngine::maxStretch];
+    float right[VoiceEngine::maxStretch];
+};
+
+// The pickup and microphone blend of a stereo voice at each position of the run. A channel the
+// blend leaves out is not read, and its window is emptied, since its taps no longer follow the
+// voice.
+template <bool stereo, Blend blend, bool micStereo>
+void readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic, const float* micLevels,
+             VoiceReadWindows& taps) noexcept
+{
+    constexpr bool pickup = blend != Blend::microphone;
+    constexpr bool withMic = blend != Blend::pickup;
+    const recordingReads::Reader pickupLeft(r, 0);
+    const recordingReads::Reader pickupRight(r, 1);
+    const recordingReads::Reader micLeft(withMic ? *mic : r, 0);
+    const recordingReads::Reader micRight(withMic ? *mic : r, 1);
+    if (!pickup)
+    {
+        taps.pickupLeft.invalidate();
+        taps.pickupRight.invalidate();
+    }
+    if (!withMic)
+    {
+        taps.micLeft.invalidate();
+        taps.micRight.invalidate();
+    }
+    for (int f = 0; f < frames; ++f)
+    {
+        const double position = run.position[f];
+        const int index = int(position);
+        const auto t = float(position - double(index));
+        float xL, xR;
+        if constexpr (blend == Blend::pickup)
+        {
+            xL = pickupLeft.at(position, index, t, taps.pickupLeft);
+            xR = stereo ? pickupRight.at(position, index, t, taps.pickupRight) : xL;
+        }
+        else if constexpr (blend == Blend::microphone)
+        {
+            xL = micLeft.at(position, index, t, taps.micLeft);
+            xR = micStereo ? micRight.at(position, index, t, taps.micRight) : xL;
+        }
+        else
+        {
+            const float b = micLevels[f];
+            xL = pickupLeft.at(position, index, t, taps.pickupLeft) * (1.0f - b);
+            xR = stereo ? pickupRight.at(position, index, t, taps.pickupRight) * (1.0f - b) : xL;
+            const float mL = micLeft.at(position, index, t, taps.micLeft) * b;
+            xL += mL;
+            xR += micStereo ? micRight.at(position, index, t, taps.micRight) * b : mL;
+        }
+        run.left[f] = xL;
+        run.right[f] = xR;
+    }
+}
+
+template <Blend blend>
+void readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic, const float* micLevels,
+             VoiceReadWindows& taps) noexcept
+{
+    const bool stereo = r.channelCount > 1;
+    const bool micStereo = mic != nullptr && mic->channelCount > 1;
+    if (stereo && micStereo)
+        readRun<true, blend, true>(run, frames, r, mic, micLevels, taps);
+    else if (stereo)
+        readRun<true, blend, false>(run, frames, r, mic, micLevels, taps);
+    else if (micStereo)
+        readRun<false, blend, true>(run, frames, r, mic, micLevels, taps);
+    else
+        readRun<false, blend, false>(run, frames, r, mic, micLevels, taps);
+}
+} // namespace
+
 void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
 {
     for (int i = 0; i < gestures.highWater(); ++i)
@@ -84,35 +205,48 @@ void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
         const float gain = v.gain;
         const float levelStep = v.levelStep;
         const double step = v.step;
-        const recordingReads::Reader pickup(r, 0);
-        const recordingReads::Reader micRead(mic != nullptr ? *mic : r, 0);
-        recordingReads::Reader::Window pickupTaps, micTaps;
         double position = v.position;
         float level = v.level;
         bool ended = false;
-        for (int f = 0; f < frames; ++f)
-        {
-            if (position >= end || level <= 0.0f)
-            {
-                ended = true;
-                break;
-            }
-            const float attack =
-                static_cast<float>(std::clamp((position - start) * perAttackFrame, 0.0, 1.0));
-            const float amp = levels.gesture[f] * gain * level * attack * volume;
-            const int index = int(position);
-            const auto t = float(position - double(index));
-            float x = pickup.at(position, index, t, pickupTaps);
-            if (mic != nullptr)
-            {
-                const float m = levels.microphone[f];
-                x = micRead.at(position, index, t, micTaps) * m + (1.0f - m) * x;
-            }
-            left[f] += x * amp;
-            right[f] += x * amp;
-            level = std::max(level - levelStep, 0.0f);
-            position += step;
-        }
+        withBlend(levels.blend, mic != nullptr,
+                  [&](auto tag)
+                  {
+                      constexpr Blend blend = decltype(tag)::value;
+                      const recordingReads::Reader pickup(r, 0);
+                      const recordingReads::Reader micRead(mic != nullptr ? *mic : r, 0);
+                      if (blend == Blend::microphone)
+                          v.taps.pickupLeft.invalidate();
+                      if (blend == Blend::pickup)
+                          v.taps.micLeft.invalidate();
+                      for (int f = 0; f < frames; ++f)
+                      {
+                          if (position >= end || level <= 0.0f)
+                          {
+                              ended = true;
+                              break;
+                          }
+                          const float attack =
+                              static_cast<float>(std::clamp((position - start) * perAttackFrame, 0.0, 1.0));
+                          const float amp = levels.gesture[f] * gain * level * attack * volume;
+                          const int index = int(position);
+                          const auto t = float(position - double(index));
+                          float x;
+                          if constexpr (blend == Blend::pickup)
+                              x = pickup.at(position, index, t, v.taps.pickupLeft);
+                          else if constexpr (blend == Blend::microphone)
+                              x = micRead.at(position, index, t, v.taps.micLeft);
+                          else
+                          {
+                              const float m = levels.microphone[f];
+                              x = micRead.at(position, index, t, v.taps.micLeft) * m +
+                                  (1.0f - m) * pickup.at(position, index, t, v.taps.pickupLeft);
+                          }
+                          left[f] += x * amp;
+                          right[f] += x * amp;
+                          level = std::max(level - levelStep, 0.0f);
+                          position += step;
+                      }
+                  });
         if (ended)
         {
             gestures.free(i);
@@ -127,6 +261,7 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
 {
     const double perFadeInFrame = 1.0 / (0.001 * rate);
     const double perFadeOutFrame = 1.0 / (0.008 * rate);
+    VoiceRun run;
     for (int i = 0; i < releases.highWater(); ++i)
     {
         ReleaseVoice& v = releases[i];
@@ -135,47 +270,50 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
         const Recording& r = *v.recording;
         const Recording* mic = v.micRecording;
         const double end = r.frameCount - 2;
+        const double frameCount = r.frameCount;
         const float gain = v.gain;
         const float volume = controllers[v.channel].volume;
-        const bool stereo = r.channelCount > 1;
-        const bool micStereo = mic != nullptr && mic->channelCount > 1;
         const double step = v.step;
-        const recordingReads::Reader pickupLeft(r, 0);
-        const recordingReads::Reader pickupRight(r, 1);
-        const recordingReads::Reader micLeft(mic != nullptr ? *mic : r, 0);
-        const recordingReads::Reader micRight(mic != nullptr ? *mic : r, 1);
-        recordingReads::Reader::Window pickupLeftTaps, pickupRightTaps, micLeftTaps, micRightTaps;
         double position = v.position;
-        bool ended = false;
-        for (int f = 0; f < frames; ++f)
+
+        // Where it reads and how loud. Past the fade-in and before the fade-out (the read only moves
+        // on) both fades are exactly 1 for the whole stretch, and the voice cannot end in it.
+        int rendered = 0;
+        const double furthest = position + (frames + 1) * step;
+        if (position * perFadeInFrame >= 1.0 && (frameCount - furthest) * perFadeOutFrame >= 1.0)
         {
-            if (position >= end)
+            for (; rendered < frames; ++rendered)
             {
-                ended = true;
-                break;
+                run.position[rendered] = position;
+                position += step;
             }
-            const float in = static_cast<float>(std::clamp(position * perFadeInFrame, 0.0, 1.0));
-            const float out =
-                static_cast<float>(std::clamp((r.frameCount - position) * perFadeOutFrame, 0.0, 1.0));
-            const float amp = out * in * levels.releaseNoise[f] * gain * volume;
-            const float b = mic != nullptr ? levels.microphone[f] : 0.0f;
-            // A mono recording reads the same on both channels.
-            const int index = int(position);
-            const auto t = float(position - double(index));
-            const float pL = pickupLeft.at(position, index, t, pickupLeftTaps);
-            float xL = pL * (1.0f - b);
-            float xR = (stereo ? pickupRight.at(position, index, t, pickupRightTaps) : pL) * (1.0f - b);
-            if (mic != nullptr)
-            {
-                const float mL = micLeft.at(position, index, t, micLeftTaps);
-                xL += mL * b;
-                xR += (micStereo ? micRight.at(position, index, t, micRightTaps) : mL) * b;
-            }
-            left[f] += xL * amp;
-            right[f] += xR * amp;
-            position += step;
+            if (levels.releaseNoiseSteady)
+                std::fill(run.amp, run.amp + frames, levels.releaseNoise[0] * gain * volume);
+            else
+                for (int f = 0; f < frames; ++f)
+                    run.amp[f] = levels.releaseNoise[f] * gain * volume;
         }
-        if (ended)
+        else
+            for (; rendered < frames && position < end; ++rendered)
+            {
+                const float in = static_cast<float>(std::clamp(position * perFadeInFrame, 0.0, 1.0));
+                const float out =
+                    static_cast<float>(std::clamp((frameCount - position) * perFadeOutFrame, 0.0, 1.0));
+                run.position[rendered] = position;
+                run.amp[rendered] = out * in * levels.releaseNoise[rendered] * gain * volume;
+                position += step;
+            }
+
+        withBlend(levels.blend, mic != nullptr,
+                  [&](auto tag)
+                  { readRun<decltype(tag)::value>(run, rendered, r, mic, levels.microphone, v.taps); });
+        for (int f = 0; f < rendered; ++f)
+        {
+            left[f] += run.left[f] * run.amp[f];
+            right[f] += run.right[f] * run.amp[f];
+        }
+
+        if (rendered < frames)
         {
             releases.free(i);
             continue;
@@ -184,50 +322,6 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
     }
 }
 
-namespace
-{
-// One voice's run, worked out in passes: first where it reads and how loud it is, then the samples,
-// then the tone filter and the mix. Each pass is a short loop with few live values, and every
-// frame still gets exactly the arithmetic it would get alone.
-struct StringRun
-{
-    double position[VoiceEngine::maxStretch];
-    float amp[VoiceEngine::maxStretch];
-    float shade[VoiceEngine::maxStretch];
-    float left[VoiceEngine::maxStretch];
-    float right[VoiceEngine::maxStretch];
-};
-
-// The pickup (and microphone) blend at each position of the run.
-template <bool stereo, bool withMic, bool micStereo>
-void readStringRun(StringRun& run, int frames, const Recording& r, const Recording* mic,
-                   const float* micLevels) noexcept
-{
-    const recordingReads::Reader pickupLeft(r, 0);
-    const recordingReads::Reader pickupRight(r, 1);
-    const recordingReads::Reader micLeft(withMic ? *mic : r, 0);
-    const recordingReads::Reader micRight(withMic ? *mic : r, 1);
-    recordingReads::Reader::Window pickupLeftTaps, pickupRightTaps, micLeftTaps, micRightTaps;
-    for (int f = 0; f < frames; ++f)
-    {
-        const double position = run.position[f];
-        const int index = int(position);
-        const auto t = float(position - double(index));
-        const float b = withMic ? micLevels[f] : 0.0f;
-        float xL = pickupLeft.at(position, index, t, pickupLeftTaps) * (1.0f - b);
-        float xR = stereo ? pickupRight.at(position, index, t, pickupRightTaps) * (1.0f - b) : xL;
-        if (withMic)
-        {
-            const float mL = micLeft.at(position, index, t, micLeftTaps) * b;
-            xL += mL;
-            xR += micStereo ? micRight.at(position, index, t, micRightTaps) * b : mL;
-        }
-        run.left[f] = xL;
-        run.right[f] = xR;
-    }
-}
-} // namespace
-
 int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
 {
     const float k = toneCoefficient;
@@ -235,7 +329,10 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
     const float palmShade = std::clamp(settings.palm, 0.0f, 1.0f) * 0.82f;
     const double perAttackFrame = 1.0 / std::max(0.0003 * rate, 1.0);
     const double perTailFrame = 1.0 / (0.008 * rate);
-    StringRun run;
+    // The read moves on by at most this share of its rate per frame: mod wheel and pressure vibrato
+    // together bend it by under 2 %.
+    constexpr double widestStep = 1.05;
+    VoiceRun run;
     int sounding = 0;
     for (int i = 0; i < strings.highWater(); ++i)
     {
@@ -268,46 +365,65 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         float fadeProgress = v.fadeProgress;
         float pressure = v.pressure;
         int rendered = 0;
-        for (; rendered < frames; ++rendered)
-        {
-            if (position >= end || level * envelope < engineConfig::silenceLevel)
-                break;
-            const int f = rendered;
-            const double played = position - start;
-            const float attack = static_cast<float>(std::min(played * perAttackFrame, 1.0));
-            const float tail =
-                static_cast<float>(std::clamp((frameCount - position) * perTailFrame, 0.0, 1.0));
-            run.position[f] = position;
-            run.amp[f] = envelope * gain * level * attack * tail * volume;
-            run.shade[f] =
-                static_cast<float>(std::max(1.0 - played * perBrightnessFrame, 0.0)) * brightness - palmShade;
 
-            pressure = q * pressure + (1.0f - q) * pressureTarget;
-            position += (1.0 + (modDepth + pressure * 0.0145) * levels.vibrato[f]) * bendRate;
-            envelope *= palmDecay;
-            if (fadeProgress < 1.0f)
+        // The read only moves on, so once the attack and the brightness have run out and the tail is
+        // beyond the stretch, they are exactly 1, 1 and 0 for every frame of it; and without vibrato,
+        // palm decay or a fade, the read moves on by the bent rate and the level holds.
+        const double played = position - start;
+        const bool settled =
+            played * perAttackFrame >= 1.0 && played * perBrightnessFrame >= 1.0 &&
+            (frameCount - (position + (frames + 1) * bendRate * widestStep)) * perTailFrame >= 1.0;
+        const bool straight = modDepth == 0.0 && pressure == 0.0f && pressureTarget == 0.0f;
+        if (settled && straight && palmDecay == 1.0f && fadeProgress >= 1.0f)
+        {
+            if (!(level * envelope < engineConfig::silenceLevel))
             {
-                fadeProgress = std::min(fadeProgress + fadeStep, 1.0f);
-                const float p = fadeProgress;
-                level = (3.0f - 2.0f * p) * p * p * fadeSpan + fadeFrom;
+                for (; rendered < frames; ++rendered)
+                {
+                    run.position[rendered] = position;
+                    position += bendRate;
+                }
+                std::fill(run.amp, run.amp + frames, envelope * gain * level * volume);
+                std::fill(run.shade, run.shade + frames, static_cast<float>(0.0) * brightness - palmShade);
+            }
+        }
+        else
+        {
+            const float* vibratoValues = straight ? nullptr : vibrato(frames);
+            for (; rendered < frames; ++rendered)
+            {
+                if (position >= end || level * envelope < engineConfig::silenceLevel)
+                    break;
+                const int f = rendered;
+                const double sincePlayed = position - start;
+                const float attack = static_cast<float>(std::min(sincePlayed * perAttackFrame, 1.0));
+                const float tail =
+                    static_cast<float>(std::clamp((frameCount - position) * perTailFrame, 0.0, 1.0));
+                run.position[f] = position;
+                run.amp[f] = envelope * gain * level * attack * tail * volume;
+                run.shade[f] =
+                    static_cast<float>(std::max(1.0 - sincePlayed * perBrightnessFrame, 0.0)) * brightness -
+                    palmShade;
+
+                pressure = q * pressure + (1.0f - q) * pressureTarget;
+                if (straight)
+                    position += bendRate;
+                else
+                    position += (1.0 + (modDepth + pressure * 0.0145) * vibratoValues[f]) * bendRate;
+                envelope *= palmDecay;
+                if (fadeProgress < 1.0f)
+                {
+                    fadeProgress = std::min(fadeProgress + fadeStep, 1.0f);
+                    const float p = fadeProgress;
+                    level = (3.0f - 2.0f * p) * p * p * fadeSpan + fadeFrom;
+                }
             }
         }
 
         // The recordings at those positions.
-        const bool stereo = r.channelCount > 1;
-        if (mic == nullptr)
-        {
-            if (stereo)
-                readStringRun<true, false, false>(run, rendered, r, mic, levels.microphone);
-            else
-                readStringRun<false, false, false>(run, rendered, r, mic, levels.microphone);
-        }
-        else if (!stereo && mic->channelCount == 1)
-            readStringRun<false, true, false>(run, rendered, r, mic, levels.microphone);
-        else if (mic->channelCount == 1)
-            readStringRun<true, true, false>(run, rendered, r, mic, levels.microphone);
-        else
-            readStringRun<true, true, true>(run, rendered, r, mic, levels.microphone);
+        withBlend(levels.blend, mic != nullptr,
+                  [&](auto tag)
+                  { readRun<decltype(tag)::value>(run, rendered, r, mic, levels.microphone, v.taps); });
 
         // The palm tone filter, the attack brightness and the mix.
         float lowLeft = v.lowLeft;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ReadWindow.h"
+
 #include <cstdint>
 
 namespace rasmet
@@ -40,6 +42,7 @@ struct StringVoice
     bool chordNote = false;
     std::int64_t releaseTime = -1;
     std::int64_t serial = 0;
+    VoiceReadWindows taps;
 
     bool isFree() const noexcept { return recording == nullptr; }
 };
@@ -53,6 +56,7 @@ struct ReleaseVoice
     double step = 1.0;
     float gain = 0.0f;
     int channel = 1;
+    VoiceReadWindows taps;
 
     bool isFree() const noexcept { return recording == nullptr; }
 };
@@ -68,6 +72,7 @@ struct GestureVoice
     float level = 1.0f;
     float levelStep = 0.0f;
     int channel = 1;
+    VoiceReadWindows taps;
 
     bool isFree() const noexcept { return recording == nullptr; }
 };

@@ -24,8 +24,8 @@ void reportRealtimeShare(benchmark::State& state, std::int64_t frames)
         static_cast<double>(frames) / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The voice layer at full load: 48 sounding string voices with the microphone blend, 24 release
-// noises and 24 gestures.
+// The voice layer at full load: 48 sounding string voices with pickup and microphone recordings, 24
+// release noises and 24 gestures.
 struct FullLoad
 {
     PerformanceSettings settings;
@@ -34,9 +34,9 @@ struct FullLoad
     VoiceEngine voices{settings, held, random};
     const SampleSet& set = bench::demoArchtop();
 
-    FullLoad()
+    explicit FullLoad(float microphone)
     {
-        settings.microphone = 0.5f;
+        settings.microphone = microphone;
         settings.releaseNoise = 0.5f;
         settings.gestureLevel = 0.8f;
         voices.prepare(sampleRate);
@@ -78,7 +78,7 @@ struct FullLoad
 
 static void BM_VoiceEngineFullLoad(benchmark::State& state)
 {
-    FullLoad load;
+    FullLoad load(static_cast<float>(state.range(1)) / 100.0f);
     constexpr int chunk = 4800; // 100 ms, well inside every recording
     std::int64_t frames = 0;
     std::vector<float> left(static_cast<size_t>(chunk));
@@ -101,8 +101,12 @@ static void BM_VoiceEngineFullLoad(benchmark::State& state)
     state.counters["active"] = load.voices.observables().activeVoices.load();
     reportRealtimeShare(state, frames);
 }
-// Arg: frames rendered per call: 1 when an event arrives every frame, 256 between events.
-BENCHMARK(BM_VoiceEngineFullLoad)->Arg(1)->Arg(256)->Unit(benchmark::kMillisecond);
+// Args: frames rendered per call (1 when an event arrives every frame, 256 between events) and the
+// microphone blend in percent.
+BENCHMARK(BM_VoiceEngineFullLoad)
+    ->ArgsProduct({{1, 256}, {0, 50, 100}})
+    ->ArgNames({"run", "mic"})
+    ->Unit(benchmark::kMillisecond);
 
 namespace
 {
