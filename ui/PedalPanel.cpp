@@ -1,0 +1,221 @@
+#include "ui/PedalPanel.h"
+
+#include "core/CorvelProcessor.h"
+#include "effects/PedalModels.h"
+#include "ui/CorvelLook.h"
+
+namespace rasmet
+{
+namespace
+{
+constexpr int refreshHz = 24;
+constexpr double rotaryStart = 1.22 * juce::MathConstants<double>::pi;
+constexpr double rotaryEnd = 2.78 * juce::MathConstants<double>::pi;
+
+struct KnobSpec
+{
+    const char* paramId;
+    const char* componentId;
+    double defaultValue;
+};
+constexpr std::array<KnobSpec, PedalPanel::knobCount> knobSpecs{{
+    {"pedalDrive", "pedal-drive-label", 45.0},
+    {"pedalTone", "pedal-tone-label", 50.0},
+    {"pedalLevel", "pedal-level-label", -6.0},
+}};
+
+const char* const modelTooltip =
+    "Independent Halvern models following the TS808, DS-1, RAT and Big Muff circuit "
+    "characters. Pedal runs before the amplifier. Model changes crossfade smoothly.";
+const char* const presetTooltip =
+    "Four presets for each circuit. A pedal preset enables this pedal and changes "
+    "only its controls; guitar, amplifier, FX and MIDI performance stay as set.";
+const char* const mixTooltip =
+    "0%: latency-aligned dry guitar. 100%: pedal only. Amp and studio FX follow this "
+    "blend. Pedal bypass has exactly the same latency.";
+const char* const sustainTooltip =
+    "Sustain sets how strongly the two feedback-diode stages compress and distort the note.";
+const char* const driveTooltip =
+    "Gain into this model's clipping and filtering stages. Double-click restores 45%.";
+const char* const filterTooltip =
+    "Filter follows the RAT direction: turn up to cut more treble, from bright to dark.";
+const char* const toneTooltip =
+    "Tone follows this circuit's low/high frequency balance. Turn up for a brighter sound.";
+const char* const levelTooltip =
+    "Pedal output level, -30 to +12 dB. Raising it pushes the amplifier harder. Double-click restores -6 dB.";
+
+constexpr int bigMuffModel = 3, ratModel = 2;
+
+juce::String percentText(double value)
+{
+    return juce::String(juce::roundToInt(value)) + " %";
+}
+
+juce::String decibelText(double value)
+{
+    return juce::String(value, 1) + " dB";
+}
+
+double readNumber(const juce::String& text)
+{
+    return text.trim().getDoubleValue();
+}
+
+const PedalModelInfo& modelInfo(int model)
+{
+    return pedalModels[static_cast<size_t>(juce::jlimit(0, pedalModelCount - 1, model))];
+}
+} // namespace
+
+PedalPanel::PedalPanel(CorvelProcessor& p) : processor(p)
+{
+    using Attachments = juce::AudioProcessorValueTreeState;
+    auto& state = processor.parameterState();
+    setComponentID("distortion-pedals");
+    setSize(380, 244);
+
+    for (int m = 0; m < pedalModelCount; ++m)
+        modelBox.addItem(pedalModels[static_cast<size_t>(m)].name, m + 1);
+    modelBox.setComponentID("pedal-model");
+    modelBox.setBounds(16, 3, 240, 29);
+    modelBox.setTooltip(modelTooltip);
+    addAndMakeVisible(modelBox);
+    modelAttachment = std::make_unique<Attachments::ComboBoxAttachment>(state, "pedalModel", modelBox);
+
+    enabledToggle.setComponentID("pedal-enabled");
+    enabledToggle.setBounds(264, 3, 100, 29);
+    addAndMakeVisible(enabledToggle);
+    enabledAttachment = std::make_unique<Attachments::ButtonAttachment>(state, "pedalEnabled", enabledToggle);
+
+    presetBox.setComponentID("pedal-preset");
+    presetBox.setBounds(16, 39, 348, 29);
+    presetBox.setTooltip(presetTooltip);
+    presetBox.setTextWhenNothingSelected(customPresetText);
+    presetBox.onChange = [this]
+    {
+        if (presetBox.getSelectedId() > 0)
+            processor.applyPedalPreset(static_cast<int>(processor.getParameterValue("pedalModel")),
+                                       presetBox.getSelectedId() - 1);
+    };
+    addAndMakeVisible(presetBox);
+
+    for (size_t i = 0; i < dials.size(); ++i)
+    {
+        auto& dial = dials[i];
+        const auto& spec = knobSpecs[i];
+        const int x = 9 + 117 * static_cast<int>(i);
+        dial.caption.setComponentID(spec.componentId);
+        dial.caption.setFont(CorvelLook::uiFont(13.0f));
+        dial.caption.setJustificationType(juce::Justification::centred);
+        dial.caption.setInterceptsMouseClicks(false, false);
+        dial.caption.setBounds(x, 84, 110, 18);
+        addAndMakeVisible(dial.caption);
+
+        auto& s = dial.slider;
+        s.setComponentID(spec.paramId);
+        s.setName(spec.paramId);
+        s.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
+        s.setRotaryParameters(static_cast<float>(rotaryStart), static_cast<float>(rotaryEnd), true);
+        s.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 106, 20);
+        s.setBounds(x, 101, 110, 84);
+        addAndMakeVisible(s);
+        dial.attachment = std::make_unique<Attachments::SliderAttachment>(state, spec.paramId, s);
+        // The attachment installs the parameter's own texts; the panel shows its units instead.
+        s.textFromValueFunction = i == level ? decibelText : percentText;
+        s.valueFromTextFunction = readNumber;
+        s.setDoubleClickReturnValue(true, spec.defaultValue, juce::ModifierKeys::altModifier);
+        s.updateText();
+    }
+
+    mixSlider.setComponentID("pedalMix");
+    mixSlider.setName("Pedal dry / wet");
+    mixSlider.setSliderStyle(juce::Slider::LinearHorizontal);
+    mixSlider.setTextBoxStyle(juce::Slider::TextBoxRight, false, 55, 22);
+    mixSlider.setBounds(84, 187, 280, 32);
+    mixSlider.setTooltip(mixTooltip);
+    addAndMakeVisible(mixSlider);
+    mixAttachment = std::make_unique<Attachments::SliderAttachment>(state, "pedalMix", mixSlider);
+    mixSlider.textFromValueFunction = percentText;
+    mixSlider.valueFromTextFunction = readNumber;
+    mixSlider.setDoubleClickReturnValue(true, 100.0, juce::ModifierKeys::altModifier);
+    mixSlider.updateText();
+
+    mixLabel.setText("Dry / Wet", juce::dontSendNotification);
+    mixLabel.setFont(CorvelLook::uiFont(13.0f));
+    mixLabel.setBounds(16, 192, 74, 22);
+    addAndMakeVisible(mixLabel);
+
+    update();
+    startTimerHz(refreshHz);
+}
+
+PedalPanel::~PedalPanel()
+{
+    stopTimer();
+}
+
+int PedalPanel::currentModel() const
+{
+    return juce::jlimit(0, pedalModelCount - 1, static_cast<int>(processor.getParameterValue("pedalModel")));
+}
+
+void PedalPanel::update()
+{
+    const int model = currentModel();
+    if (model != shownModel)
+    {
+        shownModel = model;
+        const auto& info = modelInfo(model);
+        presetBox.clear(juce::dontSendNotification);
+        const auto& presets = processor.pedalPresets(model);
+        for (size_t k = 0; k < presets.size(); ++k)
+            presetBox.addItem(presets[k].name, static_cast<int>(k) + 1);
+
+        const std::array<juce::String, knobCount> captions{info.driveLabel, info.toneLabel, "Level"};
+        const std::array<juce::String, knobCount> titles{info.driveLabel, info.toneLabel, "Pedal level"};
+        const std::array<juce::String, knobCount> tooltips{
+            model == bigMuffModel ? sustainTooltip : driveTooltip,
+            model == ratModel ? filterTooltip : toneTooltip, levelTooltip};
+        for (size_t i = 0; i < dials.size(); ++i)
+        {
+            dials[i].caption.setText(captions[i], juce::dontSendNotification);
+            dials[i].slider.setTitle(titles[i]);
+            dials[i].slider.setTooltip(tooltips[i]);
+            dials[i].slider.setColour(juce::Slider::textBoxTextColourId, juce::Colour(info.colour));
+        }
+        repaint();
+    }
+
+    const auto settings = gatherPedalSettings(processor.parameterValues());
+    const int preset = recognisedPedalPreset(settings.enabled, model, settings.drive, settings.tone,
+                                             settings.level, settings.mix);
+    if (presetBox.getSelectedId() != preset + 1)
+        presetBox.setSelectedId(preset + 1, juce::dontSendNotification);
+}
+
+void PedalPanel::timerCallback()
+{
+    update();
+    repaint(0, 220, getWidth(), 24);
+}
+
+juce::String PedalPanel::subtitleText() const
+{
+    return juce::String(modelInfo(currentModel()).subtitle) + " / before amp";
+}
+
+void PedalPanel::paint(juce::Graphics& g)
+{
+    const juce::Colour c(modelInfo(currentModel()).colour);
+    const juce::Rectangle<float> knobArea{6.0f, 76.0f, 368.0f, 108.0f};
+    g.setColour(c.withAlpha(0.06f));
+    g.fillRoundedRectangle(knobArea, 9.0f);
+    g.setColour(c.withAlpha(0.5f));
+    g.drawRoundedRectangle(knobArea, 9.0f, 1.0f);
+    g.setColour(c);
+    g.setFont(CorvelLook::uiFont(12.0f));
+    g.drawText(subtitleText(), juce::Rectangle<float>(16.0f, 223.0f, 348.0f, 18.0f),
+               juce::Justification::centredLeft, true);
+}
+
+} // namespace rasmet
