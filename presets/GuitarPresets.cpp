@@ -1,5 +1,6 @@
 #include "presets/GuitarPresets.h"
 
+#include "core/common/AppDataPaths.h"
 #include "core/common/InstrumentState.h"
 #include "presets/PresetFileReader.h"
 #include "presets/PresetFolderLock.h"
@@ -29,10 +30,7 @@ juce::Array<juce::RangedAudioParameter*> rangedParametersOf(juce::AudioProcessor
 
 juce::File defaultPresetFolder(const juce::String& productName)
 {
-    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory)
-        .getChildFile("Halvern Audio")
-        .getChildFile(productName)
-        .getChildFile("Presets");
+    return makerProductFolder(productName).getChildFile("Presets");
 }
 
 juce::String joinBaseline(const std::vector<float>& values)
