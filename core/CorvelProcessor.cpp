@@ -336,6 +336,14 @@ void CorvelProcessor::selectGuitarFamily(int family)
     }
 }
 
+juce::StringArray CorvelProcessor::guitarModelNames()
+{
+    juce::StringArray names;
+    for (const char* name : rasmet::guitarModelNames)
+        names.add(name);
+    return names;
+}
+
 juce::StringArray CorvelProcessor::factorySoundNames()
 {
     return rasmet::factorySoundNames();

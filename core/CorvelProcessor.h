@@ -73,6 +73,7 @@ public:
     int guitarFamily() const noexcept;
     int sampleSetIndex() const noexcept;
     void selectGuitarFamily(int family);
+    static juce::StringArray guitarModelNames();
     StringTuning currentTuning() const noexcept;
 
     // The chord the strum buttons play now (the last chord key's, else the parameters'), every string

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace rasmet
 {
 
@@ -13,6 +15,11 @@ enum GuitarFamily : int
     tStyleFamily = 3,
     sgLeadFamily = 4
 };
+
+// The five guitars as the editor lists them, by family index.
+inline constexpr std::array<const char*, 5> guitarModelNames{"Archtop / Shinyguitar", "Humbucker / Emily",
+                                                             "S-style / Tex-Mex", "T-style / FlameStudios",
+                                                             "SG Lead / EG-IPT"};
 
 // The family chosen by the guitar switches, by priority: SG Lead, T-style, S-style, then the model choice.
 int guitarFamilyOf(const ParameterValues& values) noexcept;

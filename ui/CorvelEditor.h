@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/InstrumentView.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace rasmet
@@ -7,28 +9,25 @@ namespace rasmet
 
 class CorvelProcessor;
 
-// The instrument's editor window at its 1320 x 850 design size: a play bar (the stroke buttons and
-// the sample library's status) above every parameter of the instrument.
-class CorvelEditor : public juce::AudioProcessorEditor, private juce::Timer
+// The instrument's editor window: one InstrumentView laid out at the 1320 x 850 design size and
+// scaled as a whole, by one transform, to whatever size the host gives the window.
+class CorvelEditor : public juce::AudioProcessorEditor
 {
 public:
-    explicit CorvelEditor(CorvelProcessor& processor);
-    ~CorvelEditor() override;
+    static constexpr int minimumWidth = 1100, minimumHeight = 708;
+    static constexpr int maximumWidth = 1848, maximumHeight = 1190;
+    static constexpr int tooltipDelayMs = 650;
 
-    void paint(juce::Graphics& g) override;
+    explicit CorvelEditor(CorvelProcessor& processor);
+
     void resized() override;
 
-    static constexpr int designWidth = 1320;
-    static constexpr int designHeight = 850;
+    InstrumentView& instrumentView() noexcept { return view; }
 
 private:
-    void timerCallback() override;
-    void addStrokeButton(juce::TextButton& button, const juce::String& componentId, int kind);
-
-    CorvelProcessor& corvel;
-    juce::TextButton strumDown{"Strum down"}, strumUp{"Strum up"}, pickChord{"Pick chord"}, stop{"Stop"};
-    juce::Label status;
-    juce::GenericAudioProcessorEditor parameterView;
+    // Destroyed in reverse: the tooltip window goes before the view it shows tips for.
+    InstrumentView view;
+    juce::TooltipWindow tooltips;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CorvelEditor)
 };

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/CorvelProcessor.h"
+#include "core/MessagePump.h"
+#include "core/SharedSampleLibrary.h"
+#include "samples/FixtureRoot.h"
+#include "samples/SampleLibrary.h"
+#include "ui/CorvelEditor.h"
+#include "ui/UserInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace rasmet::test
+{
+
+// Every guitar of a tiny generated samples root, loaded once by the process-wide library that
+// every processor of the UI tests shares.
+inline SampleLibrary& loadedTestLibrary()
+{
+    static FixtureRoot root;
+    static const std::shared_ptr<SampleLibrary> library = []
+    {
+#if JUCE_WINDOWS
+        _putenv_s("HALVERN_CORVEL_SAMPLES", root.root.getFullPathName().toRawUTF8());
+#else
+        setenv("HALVERN_CORVEL_SAMPLES", root.root.getFullPathName().toRawUTF8(), 1);
+#endif
+        auto shared = acquireSharedSampleLibrary();
+        shared->waitForSampleSet(SampleLibrary::slotCount - 1);
+        pumpMessagesUntil([&] { return !shared->isLoading(); }, 20000);
+        return shared;
+    }();
+    return *library;
+}
+
+// A component found by its ID anywhere below `parent`, cast to its type.
+template <typename Type>
+Type& find(juce::Component& parent, const juce::String& componentId)
+{
+    std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& c) -> juce::Component*
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (child->getComponentID() == componentId)
+                return child;
+            if (auto* below = search(*child))
+                return below;
+        }
+        return nullptr;
+    };
+    auto* found = dynamic_cast<Type*>(search(parent));
+    if (found == nullptr)
+        throw std::runtime_error("no component " + componentId.toStdString() + " of the asked type");
+    return *found;
+}
+
+// The editor of a processor on the loaded test library, as the host opens it.
+struct ViewFixture : ::testing::Test
+{
+    InstrumentView& view() { return editor->instrumentView(); }
+
+    template <typename Type>
+    Type& find(const juce::String& componentId)
+    {
+        return test::find<Type>(view(), componentId);
+    }
+
+    std::vector<EditorEvent> postedEvents() { return takeEditorEvents(processor); }
+
+    float parameter(const char* id) const { return processor.getParameterValue(id); }
+    void set(const char* id, float value) { processor.setParameterFromEditor(id, value); }
+
+    SampleLibrary& library = loadedTestLibrary(); // before the processor, which shares it
+    CorvelProcessor processor;
+    std::unique_ptr<CorvelEditor> editor{std::make_unique<CorvelEditor>(processor)};
+};
+
+} // namespace rasmet::test
