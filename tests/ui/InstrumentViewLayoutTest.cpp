@@ -127,9 +127,8 @@ TEST_F(InstrumentViewLayout, EveryPageShowsItsControlsInPlaceAndHidesTheOthers)
 {
     for (int shownPage = 0; shownPage < 5; ++shownPage)
     {
-        click(find<juce::Button>(juce::StringArray{"performance-playing", "performance-tuning",
-                                                   "performance-amp", "performance-pedals",
-                                                   "performance-gestures"}[shownPage]));
+        auto& tab = find<juce::Button>(tabIds[shownPage]);
+        MouseDriver(tab).click(tab.getLocalBounds().toFloat().getCentre());
         view().timerCallback();
         ASSERT_EQ(view().performancePage(), shownPage);
         EXPECT_EQ(processor.performancePage.load(), shownPage) << "the page is kept by the processor";
