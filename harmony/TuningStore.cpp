@@ -1,6 +1,8 @@
 #include "harmony/TuningStore.h"
 
 #include "core/common/ParameterIds.h"
+#include "core/common/RegularFileRead.h"
+#include "core/common/TextGuards.h"
 #include "harmony/ChordShape.h"
 
 namespace rasmet
@@ -83,7 +85,7 @@ bool isValidOpenNote(int string, int note) noexcept
 std::vector<TuningEntry> readUserTunings(const juce::String& text)
 {
     std::vector<TuningEntry> result;
-    const auto parsed = juce::JSON::parse(text);
+    const auto parsed = parseGuardedJson(text);
     const auto* list = parsed.getArray();
     if (list == nullptr)
         return result;
@@ -105,9 +107,11 @@ std::vector<TuningEntry> readUserTunings(const juce::String& text)
 TuningStore::TuningStore(juce::File userFile) : file(std::move(userFile))
 {
     tuningEntries.assign(builtIns().begin(), builtIns().end());
-    if (!file.existsAsFile() || file.getSize() > maxFileBytes)
+    juce::MemoryBlock bytes;
+    if (readRegularFile(file, maxFileBytes, bytes) != FileReadOutcome::read)
         return;
-    for (auto& entry : readUserTunings(file.loadFileAsString()))
+    for (auto& entry :
+         readUserTunings(juce::String::createStringFromData(bytes.getData(), int(bytes.getSize()))))
         tuningEntries.push_back(std::move(entry));
 }
 

@@ -1,6 +1,7 @@
 #include "presets/PresetFileReader.h"
 
 #include "core/common/InstrumentState.h"
+#include "core/common/RegularFileRead.h"
 #include "core/common/StateDocumentText.h"
 
 namespace rasmet
@@ -27,16 +28,12 @@ const juce::XmlElement* onlyChildElement(const juce::XmlElement& xml)
 juce::Result readPresetBytes(const juce::File& file, juce::MemoryBlock& bytes)
 {
     const juce::Result cannotRead = juce::Result::fail("Cannot read the preset file, or it exceeds 256 KiB.");
-    juce::FileInputStream stream(file);
-    if (!stream.openedOk())
-        return cannotRead;
-    const auto size = stream.getTotalLength();
-    if (size < minimumPresetFileSize || size > maximumPresetFileSize)
-        return cannotRead;
-
-    juce::MemoryBlock data(static_cast<size_t>(size));
-    if (stream.read(data.getData(), static_cast<int>(size)) < static_cast<int>(size))
+    juce::MemoryBlock data;
+    const auto outcome = readRegularFile(file, maximumPresetFileSize, data);
+    if (outcome == FileReadOutcome::incomplete)
         return juce::Result::fail("Incomplete preset file.");
+    if (outcome != FileReadOutcome::read || static_cast<juce::int64>(data.getSize()) < minimumPresetFileSize)
+        return cannotRead;
     bytes = std::move(data);
     return juce::Result::ok();
 }

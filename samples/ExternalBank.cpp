@@ -73,8 +73,11 @@ ExternalBankResult buildExternalBank(const juce::File& bankFolder, const juce::v
         if (shouldStop && shouldStop())
             return {};
         auto recording = std::make_unique<Recording>();
-        if (!recording->loadFromFile(file) || recording->sampleRate != 44100 ||
-            recording->channelCount != 1 || recording->bytesPerSample != 2)
+        const bool loaded = recording->loadFromFile(file, shouldStop);
+        if (!loaded && shouldStop && shouldStop())
+            return {};
+        if (!loaded || recording->sampleRate != 44100 || recording->channelCount != 1 ||
+            recording->bytesPerSample != 2)
             return failed("Invalid T-style PCM16 source recording.");
         if (!keep)
             continue;

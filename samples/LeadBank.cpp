@@ -118,8 +118,8 @@ std::unique_ptr<SampleSet> buildLeadBank(const juce::File& bankFolder, const juc
             return nullptr;
 
         auto recording = std::make_unique<Recording>();
-        if (!recording->loadFromFile(bankFolder.getChildFile(file)) || recording->sampleRate != 48000 ||
-            recording->bytesPerSample != 3 || recording->channelCount != 1)
+        if (!recording->loadFromFile(bankFolder.getChildFile(file), shouldStop) ||
+            recording->sampleRate != 48000 || recording->bytesPerSample != 3 || recording->channelCount != 1)
             return nullptr;
         recording->gain = 2.0f;
         recording->startOffset = 0;

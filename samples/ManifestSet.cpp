@@ -210,7 +210,10 @@ SetBuildResult buildManifestSet(const BuiltInGuitar& row, const juce::File& reco
         if (shouldStop && shouldStop())
             return SetBuildResult::stopped();
         auto recording = std::make_unique<Recording>();
-        if (!recording->loadFromFile(file) || recording->sampleRate != builtInSampleRate ||
+        const bool loaded = recording->loadFromFile(file, shouldStop);
+        if (!loaded && shouldStop && shouldStop())
+            return SetBuildResult::stopped();
+        if (!loaded || recording->sampleRate != builtInSampleRate ||
             recording->channelCount != row.channels || recording->bytesPerSample != row.bytesPerSample)
             return SetBuildResult::failed("Invalid source WAV: " + file.getFileName());
         if (!keep)

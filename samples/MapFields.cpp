@@ -1,5 +1,8 @@
 #include "samples/MapFields.h"
 
+#include "core/common/RegularFileRead.h"
+#include "core/common/TextGuards.h"
+
 #include <limits>
 
 namespace rasmet
@@ -7,18 +10,13 @@ namespace rasmet
 
 juce::var parseMapText(const juce::String& text)
 {
-    juce::var parsed;
-    if (juce::JSON::parse(text, parsed).failed())
-        return {};
-    return parsed;
+    return parseGuardedJson(text);
 }
 
 juce::var parseMapFile(const juce::File& file)
 {
-    if (!file.existsAsFile() || file.getSize() > maxMapFileBytes)
-        return {};
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes) || juce::int64(bytes.getSize()) > maxMapFileBytes)
+    if (readRegularFile(file, maxMapFileBytes, bytes) != FileReadOutcome::read)
         return {};
     if (!juce::CharPointer_UTF8::isValidString(static_cast<const char*>(bytes.getData()),
                                                int(bytes.getSize())))

@@ -9,7 +9,8 @@ namespace rasmet
 // type, so a missing or mistyped field never turns into a silent zero.
 inline constexpr juce::int64 maxMapFileBytes = juce::int64(4) * 1024 * 1024;
 
-// The parsed document, or a void var when the file is missing, too large or not JSON.
+// The parsed document, or a void var when the file is missing, not a regular file, too large, or
+// not JSON that passes the guard (nesting, number length, nothing after the closing bracket).
 juce::var parseMapFile(const juce::File& file);
 juce::var parseMapText(const juce::String& text);
 

@@ -1,5 +1,7 @@
 #include "samples/Recording.h"
 
+#include "core/common/RegularFileRead.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -85,14 +87,12 @@ bool parseWav(const std::uint8_t* bytes, std::uint64_t size, WavLayout& out) noe
 
 } // namespace
 
-bool Recording::loadFromFile(const juce::File& file)
+bool Recording::loadFromFile(const juce::File& file, const std::function<bool()>& shouldStop)
 {
     frameCount = 0;
-    const auto size = file.getSize();
-    if (!file.existsAsFile() || size < 44 || size > maxFileBytes)
-        return false;
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes) || juce::int64(bytes.getSize()) > maxFileBytes)
+    if (readRegularFile(file, maxFileBytes, bytes, shouldStop) != FileReadOutcome::read ||
+        bytes.getSize() < 44)
         return false;
     return loadFromData(std::move(bytes));
 }

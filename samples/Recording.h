@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace rasmet
 {
@@ -29,8 +30,9 @@ struct Recording
     float peak = 0.0f;
     double tuningRatio = 1.0;
 
-    // Reads, parses and analyses one WAV file; false leaves the recording silent (no frames).
-    bool loadFromFile(const juce::File& file);
+    // Reads, parses and analyses one WAV file (a regular file only); false leaves the recording
+    // silent (no frames), also when `shouldStop` ends a long read.
+    bool loadFromFile(const juce::File& file, const std::function<bool()>& shouldStop = {});
 
     // The same parse and analysis over bytes already in memory (the recording keeps them).
     bool loadFromData(juce::MemoryBlock bytes);

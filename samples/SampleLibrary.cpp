@@ -1,6 +1,7 @@
 #include "samples/SampleLibrary.h"
 
 #include "core/common/AppDataPaths.h"
+#include "core/common/RegularFileRead.h"
 #include "samples/BuiltInGuitars.h"
 #include "samples/ExternalBank.h"
 #include "samples/LeadBank.h"
@@ -32,9 +33,10 @@ juce::Thread::Priority loaderPriority()
 
 juce::String readPathFile(const juce::File& file)
 {
-    if (!file.existsAsFile() || file.getSize() > SampleLibrary::maxPathFileBytes)
+    juce::MemoryBlock bytes;
+    if (readRegularFile(file, SampleLibrary::maxPathFileBytes, bytes) != FileReadOutcome::read)
         return {};
-    return file.loadFileAsString().trim();
+    return juce::String::createStringFromData(bytes.getData(), int(bytes.getSize())).trim();
 }
 
 } // namespace

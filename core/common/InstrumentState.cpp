@@ -151,7 +151,7 @@ StateDocumentFlags upgradeStateDocument(juce::ValueTree& tree, const ParameterDe
 
 juce::ValueTree readStateBlock(const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (data == nullptr || sizeInBytes <= 0 || sizeInBytes > maximumStateBlockBytes)
         return {};
     const auto text = stateCaptureText({static_cast<const char*>(data), static_cast<size_t>(sizeInBytes)});
     if (!text)

@@ -28,6 +28,8 @@ inline const juce::Identifier value{"value"};
 } // namespace stateIds
 
 inline constexpr int currentStateSchema = 8;
+// A document is a few kilobytes; a preset's is at most 256 KiB. Larger blocks are refused unread.
+inline constexpr int maximumStateBlockBytes = 1024 * 1024;
 inline constexpr int fxPageCount = 7;
 inline constexpr int performancePageCount = 5;
 
@@ -65,8 +67,8 @@ int storedSchema(const juce::ValueTree& tree);
 // that readers after the restore still see the document's own version.
 StateDocumentFlags upgradeStateDocument(juce::ValueTree& tree, const ParameterDefaults& defaults);
 
-// The tree of a host state block, or an invalid tree when the block is unreadable, carries a
-// document type declaration, or has a root other than "HalvernCorvelState".
+// The tree of a host state block, or an invalid tree when the block is larger than the limit,
+// unreadable, carries a document type declaration, or has a root other than "HalvernCorvelState".
 juce::ValueTree readStateBlock(const void* data, int sizeInBytes);
 
 void writeStateBlock(const juce::ValueTree& tree, juce::MemoryBlock& destination);

@@ -1,5 +1,7 @@
 #include "core/common/StateDocumentText.h"
 
+#include "core/common/TextGuards.h"
+
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -105,6 +107,8 @@ bool declaresDocumentType(ByteSpan bytes) noexcept
 
 std::unique_ptr<juce::XmlElement> parseXmlStrictly(ByteSpan utf8)
 {
+    if (!isGuardedXmlText({utf8.data, utf8.size}))
+        return nullptr;
     const auto text = juce::String::fromUTF8(utf8.data, static_cast<int>(utf8.size));
     // A document cut off inside its root's start tag parses without any error reported.
     if (!text.trimEnd().endsWithChar('>'))

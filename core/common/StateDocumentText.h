@@ -35,8 +35,9 @@ bool isStrictUtf8(ByteSpan bytes) noexcept;
 
 bool declaresDocumentType(ByteSpan bytes) noexcept;
 
-// Parses checked UTF-8 text. The framework's parser repairs some broken documents (an unclosed
-// element, say) and only reports it; those count as unreadable here.
+// Parses checked UTF-8 text once it has passed the XML guard (no processing instruction, bounded
+// depth). The framework's parser repairs some broken documents (an unclosed element, say) and only
+// reports it; those count as unreadable here.
 std::unique_ptr<juce::XmlElement> parseXmlStrictly(ByteSpan utf8);
 
 } // namespace rasmet

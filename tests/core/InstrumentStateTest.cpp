@@ -136,6 +136,18 @@ TEST(InstrumentState, UnreadableOrForeignDataChangesNothing)
         {"empty", juce::MemoryBlock()},
         {"repeated attribute", stateCapture("<HalvernCorvelState schema=\"8\"><PARAM id=\"ampGain\" "
                                             "value=\"2\" value=\"3\"/></HalvernCorvelState>")},
+        // The framework's parser loops forever on this one and overflows its stack on the next.
+        {"processing instruction before text",
+         stateCapture("<HalvernCorvelState schema=\"8\"><?pi?>x<PARAM id=\"ampGain\" value=\"2\"/>"
+                      "</HalvernCorvelState>")},
+        {"50,000 nested elements",
+         stateCapture("<HalvernCorvelState schema=\"8\">" + juce::String::repeatedString("<N>", 50000) +
+                      juce::String::repeatedString("</N>", 50000) +
+                      "<PARAM id=\"ampGain\" value=\"2\"/></HalvernCorvelState>")},
+        {"valid but above the size limit",
+         stateCapture(valid.replace("</HalvernCorvelState>",
+                                    "<!--" + juce::String::repeatedString(" ", maximumStateBlockBytes) +
+                                        "--></HalvernCorvelState>"))},
     };
 
     for (const auto& [what, block] : blocks)

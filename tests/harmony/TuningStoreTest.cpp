@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#if !JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
+
 using namespace rasmet;
 
 namespace
@@ -86,14 +90,36 @@ TEST(TuningStore, AnUnreadableFileGivesTheBuiltInsOnly)
 {
     const juce::String oversized = "[{\"name\": \"Big\", \"notes\": [40, 45, 50, 55, 59, 64]}" +
                                    juce::String::repeatedString(" ", TuningStore::maxFileBytes) + "]";
-    for (const auto& text :
-         {juce::String("{\"name\": \"x\"}"), juce::String("[1, 2"), juce::String(), oversized})
+    const juce::String entry = "{\"name\": \"Big\", \"notes\": [40, 45, 50, 55, 59, 64]}";
+    // 100,000 nested arrays would overflow the stack of the processor's constructor.
+    const auto deep = "[" + entry + ", " + juce::String::repeatedString("[", 100000) +
+                      juce::String::repeatedString("]", 100000) + "]";
+    for (const auto& text : {juce::String("{\"name\": \"x\"}"), juce::String("[1, 2"), juce::String(),
+                             oversized, deep, "[" + entry + "] trailing"})
     {
         TuningFolder folder;
         folder.write(text);
         EXPECT_EQ(TuningStore(folder.file).entries().size(), 9u);
     }
 }
+
+TEST(TuningStore, NotesBeyondEveryRangeAreNotWrappedIntoRange)
+{
+    TuningFolder folder;
+    // 2^64 + 40 would be read as 40.
+    folder.write(R"([{"name": "Wrapped", "notes": [18446744073709551656, 45, 50, 55, 59, 64]}])");
+    EXPECT_EQ(TuningStore(folder.file).entries().size(), 9u);
+}
+
+#if !JUCE_WINDOWS
+TEST(TuningStore, AFifoInPlaceOfTheFileIsNeverWaitedFor)
+{
+    TuningFolder folder;
+    folder.file.getParentDirectory().createDirectory();
+    ASSERT_EQ(::mkfifo(folder.file.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ(TuningStore(folder.file).entries().size(), 9u);
+}
+#endif
 
 TEST(TuningStore, SavesUnderTheRulesAndRereadsWhatItWrote)
 {

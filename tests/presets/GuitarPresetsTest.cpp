@@ -8,6 +8,7 @@
 #include <functional>
 
 #if JUCE_LINUX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -71,6 +72,14 @@ std::string presetText(CorvelProcessor& processor, const std::function<void(juce
     return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HalvernCorvelStatePreset " + envelopeAttributes +
             ">" + body + "</HalvernCorvelStatePreset>\n")
         .toStdString();
+}
+
+std::string repeatedText(const std::string& part, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
 }
 
 void setValue(juce::ValueTree& state, const char* id, const juce::var& value)
@@ -450,6 +459,70 @@ TEST_F(PresetStore, ListingSortsByNameAndCountsUnreadableFiles)
     folder.create();
     EXPECT_EQ(presets.listPresets(list).getErrorMessage(), "The preset folder cannot be opened.");
 }
+
+// Files built to hang or crash the framework's parser: each is refused with its message, by a read,
+// by the folder listing and by a load, and changes nothing.
+TEST_F(PresetStore, HostileFilesAreRefusedQuicklyAndChangeNothing)
+{
+    const auto processingInstruction =
+        juce::File(CORVEL_SOURCE_DIR)
+            .getChildFile("tests/fixtures/hostile/processing-instruction.hcorvel")
+            .loadFileAsString()
+            .toStdString();
+    ASSERT_FALSE(processingInstruction.empty());
+    // 30,000 nested elements: about 90 KB, far below the size limit.
+    auto deep = presetText(processor);
+    deep.insert(deep.find("<PARAM"), repeatedText("<N>", 30000) + repeatedText("</N>", 30000));
+    auto strayInstruction = presetText(processor);
+    strayInstruction.insert(strayInstruction.find("<PARAM"), "<?pi?>");
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"a processing instruction before text", processingInstruction, "Invalid preset file."},
+        {"a stray processing instruction", strayInstruction, "Invalid preset file."},
+        {"30,000 nested elements", deep, "Invalid preset file."},
+        // Entities decode past the name rules: a zero ends the name early, the others are no characters.
+        {"a zero in the name", presetText(processor, {}, "format=\"1\" name=\"T&#0;\""),
+         "Invalid preset file."},
+        {"a surrogate in the name", presetText(processor, {}, "format=\"1\" name=\"&#xD800;\""),
+         "Invalid preset file."},
+        {"beyond Unicode in the name", presetText(processor, {}, "format=\"1\" name=\"&#xFFFFFFFF;\""),
+         "Invalid preset file."},
+        {"a decoded line break in the name", presetText(processor, {}, "format=\"1\" name=\"a&#10;b\""),
+         "Invalid preset name."},
+    };
+    processor.setParameterFromEditor("ampGain", 17.0f);
+    for (const auto& c : cases)
+    {
+        folder.deleteRecursively();
+        const auto file = write("Hostile.hcorvel", c.text);
+        EXPECT_EQ(read(file).getErrorMessage(), c.message) << c.name;
+        std::vector<PresetEntry> list;
+        EXPECT_EQ(presets.listPresets(list).getErrorMessage(), "1 unreadable preset file(s).") << c.name;
+        EXPECT_FALSE(presets.loadPreset(file).wasOk()) << c.name;
+        EXPECT_NEAR(processor.getParameterValue("ampGain"), 17.0f, 1e-4f) << c.name;
+        EXPECT_FALSE(processor.resetPending()) << c.name;
+    }
+}
+
+#if JUCE_LINUX
+TEST_F(PresetStore, AFifoInThePresetFolderIsNeverWaitedFor)
+{
+    folder.createDirectory();
+    write("Good.hcorvel", presetText(processor));
+    const auto fifo = folder.getChildFile("Pipe.hcorvel");
+    ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ(read(fifo).getErrorMessage(), "Cannot read the preset file, or it exceeds 256 KiB.");
+    std::vector<PresetEntry> list;
+    EXPECT_EQ(presets.listPresets(list).getErrorMessage(), "1 unreadable preset file(s).");
+    EXPECT_EQ(list.size(), 1u);
+}
+#endif
 
 TEST_F(PresetStore, AHostStateBaselineCountsOnlyAtTheLengthOfItsSchema)
 {
