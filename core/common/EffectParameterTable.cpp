@@ -1,5 +1,6 @@
 #include "core/common/EffectParameterTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -64,6 +65,17 @@ const char* effectSectionName(int group) noexcept
     return group >= 0 && group < effectSectionCount ? names[group] : "";
 }
 
+double toneCutoffHz(double control) noexcept
+{
+    return toneCutoffLowestHz * std::pow(toneCutoffHighestHz / toneCutoffLowestHz, control / 100.0);
+}
+
+double toneCutoffControl(double frequencyHz) noexcept
+{
+    const auto f = std::clamp(frequencyHz, toneCutoffLowestHz, toneCutoffHighestHz);
+    return 100.0 * std::log(f / toneCutoffLowestHz) / std::log(toneCutoffHighestHz / toneCutoffLowestHz);
+}
+
 namespace
 {
 std::string formatted(const char* format, double value)
@@ -99,7 +111,7 @@ std::string effectValueText(int unit, float x)
     case 5:
         return formatted("%.1f:1", v);
     case 6:
-        return frequencyText(static_cast<float>(1200.0 * std::pow(16.0, v / 100.0)));
+        return frequencyText(static_cast<float>(toneCutoffHz(v)));
     default:
         return formatted("%.2f", v);
     }

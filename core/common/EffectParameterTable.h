@@ -37,6 +37,13 @@ inline constexpr std::array<Param, effectSectionCount> effectSwitchParams{
     Param::toneOn,  Param::compOn,   Param::driveOn,  Param::modOn,
     Param::delayOn, Param::reverbOn, Param::limiterOn};
 
+// The Tone section's high cut: its 0..100 control spans 1200 Hz to 19200 Hz on a log scale. The
+// inverse clamps the frequency into that span.
+inline constexpr double toneCutoffLowestHz = 1200.0;
+inline constexpr double toneCutoffHighestHz = 19200.0;
+double toneCutoffHz(double control) noexcept;
+double toneCutoffControl(double frequencyHz) noexcept;
+
 // Knob text of a real value by unit code (the editor's effect knobs; hosts use the default texts).
 std::string effectValueText(int unit, float value);
 
