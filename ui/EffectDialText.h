@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EffectParameterTable.h"
+#include "core/common/EffectParameterTable.h"
 
 #include <juce_core/juce_core.h>
 
