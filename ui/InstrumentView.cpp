@@ -47,7 +47,7 @@ void styleLabel(juce::Label& label, float size, bool bold = false)
 }
 } // namespace
 
-InstrumentView::InstrumentView(CorvelProcessor& p) : processor(p), fretboard(p)
+InstrumentView::InstrumentView(CorvelProcessor& p) : processor(p), fretboard(p), effects(p)
 {
     setLookAndFeel(&look);
     setSize(layout::designWidth, layout::designHeight);

@@ -2,6 +2,7 @@
 
 #include "harmony/StringTuning.h"
 #include "ui/CorvelLook.h"
+#include "ui/EffectsPanel.h"
 #include "ui/Fretboard.h"
 #include "ui/PanelStandIns.h"
 
@@ -88,7 +89,7 @@ private:
     // Members in construction order; destruction runs in reverse, attachments before their controls.
     CorvelLook look;
     Fretboard fretboard;
-    standin::EffectsPanel effects;
+    EffectsPanel effects;
     standin::InstrumentAbout about;
     standin::GuitarPresetBar presetBar;
     standin::PedalPanel pedals;

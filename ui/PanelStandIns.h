@@ -14,12 +14,6 @@ public:
     explicit Panel(const juce::String& componentId) { setComponentID(componentId); }
 };
 
-class EffectsPanel : public Panel
-{
-public:
-    EffectsPanel() : Panel("effects") {}
-};
-
 class PedalPanel : public Panel
 {
 public:

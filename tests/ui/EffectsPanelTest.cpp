@@ -1,5 +1,6 @@
 #include "ui/EffectsPanel.h"
 
+#include "ViewFixture.h"
 #include "core/CorvelProcessor.h"
 #include "core/MessagePump.h"
 #include "support/TemporaryFolder.h"
@@ -259,6 +260,21 @@ TEST_F(EffectsPanelFixture, FollowsTheSectionOfARestoredState)
     processor.fxPage = 9;
     tick();
     EXPECT_EQ(panel.currentSection(), 6);
+}
+
+using EffectsCardInTheEditor = test::ViewFixture;
+
+TEST_F(EffectsCardInTheEditor, KeepsItsSectionWhenTheEditorReopens)
+{
+    auto& card = find<EffectsPanel>("effects");
+    EXPECT_EQ(card.getBounds(), juce::Rectangle<int>(826, 486, 470, 326));
+    ComponentDriver::click(find<juce::TextButton>("fx-tab-5"));
+    ASSERT_EQ(processor.fxPage.load(), 5);
+
+    editor.reset();
+    editor = std::make_unique<CorvelEditor>(processor);
+    EXPECT_EQ(find<EffectsPanel>("effects").currentSection(), 5);
+    EXPECT_TRUE(find<juce::Slider>("reverbDecay").isVisible());
 }
 
 } // namespace
