@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corvel-render/RenderOptions.h"
+#include "corvel-render/SoundOptions.h"
 
 namespace rasmet
 {

@@ -11,6 +11,7 @@
 #include "corvel-render/ProgressBar.h"
 #include "corvel-render/RenderOptions.h"
 #include "corvel-render/ScriptPasses.h"
+#include "corvel-render/SoundOptions.h"
 #include "corvel-render/WavFileSink.h"
 #include "samples/SampleLibrary.h"
 
@@ -26,62 +27,10 @@ constexpr int exitUsage = 2;
 constexpr int libraryWaitMs = 120000;
 constexpr double longestRenderSeconds = 3600.0; // a typo in a tempo map must not fill the disk
 
-const char* const sampleEnvironmentVariable = "HALVERN_CORVEL_SAMPLES";
-
 int fail(const juce::String& message, int code = exitFailure)
 {
     std::fprintf(stderr, "corvel-render: %s\n", message.toRawUTF8());
     return code;
-}
-
-// A model folder given in place of the root means its parent, as the locate dialog reads it.
-juce::File normaliseRoot(const juce::File& folder)
-{
-    static const juce::StringArray modelFolders{"shinyguitar", "emilyguitar", "nyanshell-strat", "tstyle-gpl",
-                                                "sg-lead"};
-    return modelFolders.contains(folder.getFileName()) ? folder.getParentDirectory() : folder;
-}
-
-juce::String chooseSampleRoot(const RenderOptions& options)
-{
-    if (options.samplesRoot == juce::File())
-        return {};
-    const auto root = normaliseRoot(options.samplesRoot);
-    if (!root.isDirectory())
-        return "The sample root " + root.getFullPathName() + " does not exist.";
-    if (!hasCoreModels(root))
-        return "The sample root " + root.getFullPathName() +
-               " lacks the core models (shinyguitar/Samples/corvel and emilyguitar/notes).";
-    // The library looks here first, before samples.path; setting it keeps that file untouched.
-    setEnvironmentVariable(sampleEnvironmentVariable, root.getFullPathName().toRawUTF8());
-    return {};
-}
-
-juce::String resolveSounds(const RenderOptions& options, std::vector<int>& indices)
-{
-    const auto names = soundNames();
-    for (const auto& sound : options.sounds)
-    {
-        juce::String error;
-        indices.push_back(resolveSoundIndex(sound, names, error));
-        if (error.isNotEmpty())
-            return error;
-    }
-    return {};
-}
-
-// A pass's sound, then the preset, the guitar and every --set, so they hold for each sound.
-juce::String applySoundOptions(CorvelProcessor& processor, const RenderOptions& options, int soundIndex)
-{
-    if (soundIndex >= 0)
-        if (auto error = applySound(processor, soundIndex); error.isNotEmpty())
-            return error;
-    if (options.presetFile != juce::File())
-        if (auto error = loadPreset(processor, options.presetFile); error.isNotEmpty())
-            return error;
-    if (options.guitar)
-        processor.selectGuitarFamily(*options.guitar);
-    return applyAssignments(processor, options.assignments);
 }
 
 // The instrument must have the guitar it is about to play; silence is not a render.

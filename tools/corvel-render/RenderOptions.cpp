@@ -1,7 +1,5 @@
 #include "corvel-render/RenderOptions.h"
 
-#include "corvel-render/NumberText.h"
-
 namespace rasmet::render
 {
 namespace
@@ -23,15 +21,15 @@ std::optional<double> stepBeatsFromText(const juce::String& text)
 class ArgumentReader
 {
 public:
-    ArgumentReader(const juce::StringArray& args, const juce::File& folder) : arguments(args), cwd(folder) {}
+    ArgumentReader(const juce::StringArray& args, const juce::File& folder) : arguments(args, folder) {}
 
     ParsedOptions read()
     {
-        while (error.isEmpty() && position < arguments.size())
-            readOne(arguments[position++]);
-        if (error.isEmpty())
+        while (!arguments.done())
+            readOne(arguments.nextOption());
+        if (!arguments.failed())
             checkCombination();
-        return {options, error};
+        return {options, arguments.errorText()};
     }
 
 private:
@@ -41,6 +39,8 @@ private:
                                                  "--beats-per-bar"};
         if (chartOnly.contains(option) && firstChartOption.isEmpty())
             firstChartOption = option;
+        if (readSoundOption(option, arguments, options))
+            return;
         if (option == "--help" || option == "-h")
             options.help = true;
         else if (option == "--info")
@@ -50,160 +50,62 @@ private:
         else if (option == "--quiet")
             options.quiet = true;
         else if (option == "--midi")
-            readFile(option, options.midiFile);
+            arguments.readFile(option, options.midiFile);
         else if (option == "--chart")
-            readText(option, options.chart);
+            arguments.readText(option, options.chart);
         else if (option == "--pattern")
-            readText(option, options.pattern);
+            arguments.readText(option, options.pattern);
         else if (option == "--step")
             readStep(option);
         else if (option == "--tempo")
-            readReal(option, options.tempo, 30.0, 300.0);
+            arguments.readReal(option, options.tempo, 30.0, 300.0);
         else if (option == "--bars-per-chord")
-            readWhole(option, options.barsPerChord, 1, 64);
+            arguments.readWhole(option, options.barsPerChord, 1, 64);
         else if (option == "--beats-per-bar")
-            readWhole(option, options.beatsPerBar, 1, 16);
-        else if (option == "--sound")
-            readSound(option);
-        else if (option == "--preset")
-            readFile(option, options.presetFile);
-        else if (option == "--set")
-            readAssignment(option);
-        else if (option == "--guitar")
-            readGuitar(option);
+            arguments.readWhole(option, options.beatsPerBar, 1, 16);
         else if (option == "--out")
-            readFile(option, options.outFile);
+            arguments.readFile(option, options.outFile);
         else if (option == "--bits")
             readBits(option);
         else if (option == "--sample-rate")
-            readReal(option, options.sampleRate, 8000.0, 384000.0);
+            arguments.readReal(option, options.sampleRate, 8000.0, 384000.0);
         else if (option == "--block")
-            readWhole(option, options.blockSize, 1, 16384);
+            arguments.readWhole(option, options.blockSize, 1, 16384);
         else if (option == "--tail")
             readTail(option);
-        else if (option == "--samples")
-            readFile(option, options.samplesRoot);
         else if (option == "--remember-samples")
             options.rememberSamples = true;
         else
-            error = "Unknown option " + option.quoted() + "; run with --help for the list.";
-    }
-
-    bool next(const juce::String& option, juce::String& value)
-    {
-        if (position >= arguments.size())
-        {
-            error = option + " needs a value.";
-            return false;
-        }
-        value = arguments[position++];
-        return true;
-    }
-
-    void readText(const juce::String& option, juce::String& target)
-    {
-        juce::String value;
-        if (!next(option, value))
-            return;
-        if (value.trim().isEmpty())
-            error = option + " needs a value.";
-        else
-            target = value;
-    }
-
-    void readFile(const juce::String& option, juce::File& target)
-    {
-        juce::String value;
-        if (!next(option, value))
-            return;
-        if (value.trim().isEmpty())
-            error = option + " needs a file name.";
-        else
-            target = cwd.getChildFile(value);
-    }
-
-    void readReal(const juce::String& option, double& target, double low, double high)
-    {
-        juce::String value;
-        if (!next(option, value))
-            return;
-        const auto number = parseNumber(value);
-        if (!number || *number < low || *number > high)
-            error = option + " must be a number from " + juce::String(low) + " to " + juce::String(high) +
-                    ", not " + value.quoted() + ".";
-        else
-            target = *number;
-    }
-
-    void readWhole(const juce::String& option, int& target, int low, int high)
-    {
-        juce::String value;
-        if (!next(option, value))
-            return;
-        const auto number = parseInteger(value);
-        if (!number || *number < low || *number > high)
-            error = option + " must be a whole number from " + juce::String(low) + " to " +
-                    juce::String(high) + ", not " + value.quoted() + ".";
-        else
-            target = *number;
+            arguments.fail("Unknown option " + option.quoted() + "; run with --help for the list.");
     }
 
     void readStep(const juce::String& option)
     {
         juce::String value;
-        if (!next(option, value))
+        if (!arguments.value(option, value))
             return;
         if (const auto beats = stepBeatsFromText(value.trim()))
             options.stepBeats = *beats;
         else
-            error = option + " must be 1/4, 1/8, 1/16 or 1/8t, not " + value.quoted() + ".";
-    }
-
-    void readSound(const juce::String& option)
-    {
-        juce::String value;
-        readText(option, value);
-        if (error.isEmpty())
-            options.sounds.add(value);
-    }
-
-    void readAssignment(const juce::String& option)
-    {
-        juce::String value;
-        if (!next(option, value))
-            return;
-        const int equals = value.indexOfChar('=');
-        if (equals <= 0 || equals == value.length() - 1)
-            error = option + " takes ID=VALUE, not " + value.quoted() + ".";
-        else
-            options.assignments.push_back(
-                {value.substring(0, equals).trim(), value.substring(equals + 1).trim()});
-    }
-
-    void readGuitar(const juce::String& option)
-    {
-        int family = 0;
-        readWhole(option, family, 0, 4);
-        if (error.isEmpty())
-            options.guitar = family;
+            arguments.fail(option + " must be 1/4, 1/8, 1/16 or 1/8t, not " + value.quoted() + ".");
     }
 
     void readBits(const juce::String& option)
     {
         juce::String value;
-        if (!next(option, value))
+        if (!arguments.value(option, value))
             return;
         if (value == "24" || value == "32")
             options.bits = value.getIntValue();
         else
-            error = option + " must be 24 (integer) or 32 (float), not " + value.quoted() + ".";
+            arguments.fail(option + " must be 24 (integer) or 32 (float), not " + value.quoted() + ".");
     }
 
     void readTail(const juce::String& option)
     {
         double seconds = 0.0;
-        readReal(option, seconds, 0.0, 600.0);
-        if (error.isEmpty())
+        arguments.readReal(option, seconds, 0.0, 600.0);
+        if (!arguments.failed())
             options.tailSeconds = seconds;
     }
 
@@ -211,29 +113,26 @@ private:
     {
         if (options.help || options.listSounds)
             return;
-        if (!options.sounds.isEmpty() && options.presetFile != juce::File())
-            error = "Use either --sound or --preset, not both.";
+        if (auto error = checkSoundOptions(options); error.isNotEmpty())
+            arguments.fail(error);
         else if (options.rememberSamples && options.samplesRoot == juce::File())
-            error = "--remember-samples needs --samples ROOT.";
+            arguments.fail("--remember-samples needs --samples ROOT.");
         else if (options.info)
             return;
         else if (options.hasMidi() == options.hasChart())
-            error = "Give either --midi FILE or --chart \"| C | G | ... |\".";
+            arguments.fail("Give either --midi FILE or --chart \"| C | G | ... |\".");
         else if (options.hasMidi() && firstChartOption.isNotEmpty())
-            error =
-                firstChartOption + " applies to --chart only; a MIDI file brings its own tempo and notes.";
+            arguments.fail(firstChartOption +
+                           " applies to --chart only; a MIDI file brings its own tempo and notes.");
         else if (options.outFile == juce::File())
-            error = "Give the output file with --out FILE.wav.";
+            arguments.fail("Give the output file with --out FILE.wav.");
         else if (options.outFile == options.midiFile || options.outFile == options.presetFile)
-            error = "The output file must not be one of the input files.";
+            arguments.fail("The output file must not be one of the input files.");
     }
 
-    const juce::StringArray& arguments;
-    juce::File cwd;
-    int position = 0;
+    ArgumentList arguments;
     juce::String firstChartOption;
     RenderOptions options;
-    juce::String error;
 };
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "corvel-render/SoundOptions.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -8,16 +10,9 @@
 namespace rasmet::render
 {
 
-// One `--set ID=VALUE` from the command line, still as typed: the processor checks it.
-struct ParameterAssignment
-{
-    juce::String id;
-    juce::String value;
-};
-
 // Everything the command line asked for, syntactically checked but not yet matched against the
 // instrument (sound names, parameter IDs and chords need a processor to be checked).
-struct RenderOptions
+struct RenderOptions : SoundOptions
 {
     juce::File midiFile;
     juce::String chart;
@@ -27,18 +22,12 @@ struct RenderOptions
     int barsPerChord = 1;
     int beatsPerBar = 4;
 
-    juce::StringArray sounds; // one pass of the input per sound, in order
-    juce::File presetFile;
-    std::vector<ParameterAssignment> assignments;
-    std::optional<int> guitar;
-
     juce::File outFile;
     int bits = 24;
     double sampleRate = 48000.0;
     int blockSize = 512;
     std::optional<double> tailSeconds;
 
-    juce::File samplesRoot;
     bool rememberSamples = false;
 
     bool info = false;

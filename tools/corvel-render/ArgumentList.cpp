@@ -1,0 +1,74 @@
+#include "corvel-render/ArgumentList.h"
+
+#include "corvel-render/NumberText.h"
+
+namespace rasmet::render
+{
+
+ArgumentList::ArgumentList(const juce::StringArray& args, const juce::File& workingFolder)
+    : arguments(args), cwd(workingFolder)
+{
+}
+
+bool ArgumentList::value(const juce::String& option, juce::String& target)
+{
+    if (failed())
+        return false;
+    if (position >= arguments.size())
+    {
+        fail(option + " needs a value.");
+        return false;
+    }
+    target = arguments[position++];
+    return true;
+}
+
+void ArgumentList::readText(const juce::String& option, juce::String& target)
+{
+    juce::String text;
+    if (!value(option, text))
+        return;
+    if (text.trim().isEmpty())
+        fail(option + " needs a value.");
+    else
+        target = text;
+}
+
+void ArgumentList::readFile(const juce::String& option, juce::File& target)
+{
+    juce::String text;
+    if (!value(option, text))
+        return;
+    if (text.trim().isEmpty())
+        fail(option + " needs a file name.");
+    else
+        target = cwd.getChildFile(text);
+}
+
+void ArgumentList::readReal(const juce::String& option, double& target, double low, double high)
+{
+    juce::String text;
+    if (!value(option, text))
+        return;
+    const auto number = parseNumber(text);
+    if (!number || *number < low || *number > high)
+        fail(option + " must be a number from " + juce::String(low) + " to " + juce::String(high) + ", not " +
+             text.quoted() + ".");
+    else
+        target = *number;
+}
+
+void ArgumentList::readWhole(const juce::String& option, int& target, int low, int high)
+{
+    juce::String text;
+    if (!value(option, text))
+        return;
+    const auto number = parseInteger(text);
+    if (!number || *number < low || *number > high)
+        fail(option + " must be a whole number from " + juce::String(low) + " to " + juce::String(high) +
+             ", not " + text.quoted() + ".");
+    else
+        target = *number;
+}
+
+} // namespace rasmet::render
