@@ -5,6 +5,7 @@
 #include "core/SharedSampleLibrary.h"
 #include "samples/FixtureRoot.h"
 #include "samples/SampleLibrary.h"
+#include "support/TemporaryFolder.h"
 #include "ui/CorvelEditor.h"
 #include "ui/UserInput.h"
 
@@ -16,17 +17,24 @@
 namespace rasmet::test
 {
 
-// Every guitar of a tiny generated samples root, loaded once by the process-wide library that
-// every processor of the UI tests shares.
-inline SampleLibrary& loadedTestLibrary()
+// A tiny generated samples root with every guitar, written once per test process.
+inline const juce::File& testSamplesRoot()
 {
     static FixtureRoot root;
-    static const std::shared_ptr<SampleLibrary> library = []
+    return root.root;
+}
+
+// Every guitar of the test samples root, loaded once by the process-wide library that every
+// processor of the UI tests shares.
+inline SampleLibrary& loadedTestLibrary()
+{
+    const auto& root = testSamplesRoot();
+    static const std::shared_ptr<SampleLibrary> library = [&root]
     {
 #if JUCE_WINDOWS
-        _putenv_s("HALVERN_CORVEL_SAMPLES", root.root.getFullPathName().toRawUTF8());
+        _putenv_s("HALVERN_CORVEL_SAMPLES", root.getFullPathName().toRawUTF8());
 #else
-        setenv("HALVERN_CORVEL_SAMPLES", root.root.getFullPathName().toRawUTF8(), 1);
+        setenv("HALVERN_CORVEL_SAMPLES", root.getFullPathName().toRawUTF8(), 1);
 #endif
         auto shared = acquireSharedSampleLibrary();
         shared->waitForSampleSet(SampleLibrary::slotCount - 1);

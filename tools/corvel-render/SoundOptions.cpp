@@ -62,7 +62,7 @@ juce::String checkSoundOptions(const SoundOptions& options)
 juce::String soundOptionsUsage()
 {
     return R"(sound
-  --sound NAME|INDEX     one of the factory sounds (see --list-sounds)
+  --sound NAME|INDEX     a factory sound by name or index (corvel-render --list-sounds)
   --preset FILE          a user preset file (.hcorvel)
   --guitar 0..4          archtop, humbucker, S-style, T-style, SG Lead
   --set ID=VALUE         any parameter by its ID in its own units, or a choice by its text;

@@ -1,0 +1,101 @@
+// corvel-snapshot as a user runs it, and its command line.
+#include "ViewFixture.h"
+#include "corvel-snapshot/SnapshotOptions.h"
+
+namespace rasmet::test
+{
+namespace
+{
+struct Run
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+Run runSnapshot(juce::StringArray arguments)
+{
+    arguments.insert(0, CORVEL_SNAPSHOT_EXE);
+    juce::ChildProcess process;
+    Run run;
+    if (!process.start(arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return run;
+    run.output = process.readAllProcessOutput();
+    run.exitCode = static_cast<int>(process.getExitCode());
+    return run;
+}
+
+bool isAccent(juce::Colour c)
+{
+    return std::abs(c.getRed() - palette::accent.getRed()) < 12 &&
+           std::abs(c.getGreen() - palette::accent.getGreen()) < 12 &&
+           std::abs(c.getBlue() - palette::accent.getBlue()) < 12;
+}
+} // namespace
+
+TEST(SnapshotProgram, WritesTheChosenPageOfTheChosenGuitarAtTheWindowSize)
+{
+    TemporaryFolder folder;
+    const auto out = folder.child("tuning.png");
+    const auto run =
+        runSnapshot({"--samples", testSamplesRoot().getFullPathName(), "--guitar", "3", "--page", "1",
+                     "--set", "capo=2", "--size", "1100x708", "--out", out.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const auto image = juce::ImageFileFormat::loadFrom(out);
+    ASSERT_EQ(image.getWidth(), 1100);
+    ASSERT_EQ(image.getHeight(), 708);
+    const float scale = 1100.0f / 1320.0f;
+    const auto at = [&](int x, int y)
+    { return image.getPixelAt(juce::roundToInt(x * scale), juce::roundToInt(y * scale)); };
+    EXPECT_TRUE(isAccent(at(530, 545))) << "the lit Tuning tab, left of its text";
+    EXPECT_FALSE(isAccent(at(456, 545))) << "the unlit Playing tab";
+}
+
+TEST(SnapshotProgram, RefusesABadCommandLineAndWritesNothing)
+{
+    TemporaryFolder folder;
+    const auto out = folder.child("never.png").getFullPathName();
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--page", "5", "--out", out}, "--page must be a whole number from 0 to 4, not \"5\"."},
+        {{"--size", "1320", "--out", out}, "--size takes WIDTHxHEIGHT"},
+        {{"--size", "20x20", "--out", out}, "--size takes WIDTHxHEIGHT, each from 100 to 4096"},
+        {{"--page", "1"}, "Give the output file with --out FILE.png."},
+        {{"--sound", "0", "--sound", "1", "--out", out}, "Give --sound once"},
+        {{"--sound", "0", "--preset", "x.hcorvel", "--out", out},
+         "Use either --sound or --preset, not both."},
+        {{"--page"}, "--page needs a value."},
+        {{"--zoom", "2", "--out", out}, "Unknown option \"--zoom\""},
+    };
+    for (const auto& c : cases)
+    {
+        const auto parsed = snapshot::parseSnapshotOptions(c.arguments, folder.get());
+        EXPECT_TRUE(parsed.error.startsWith(c.message))
+            << c.arguments.joinIntoString(" ") << ": " << parsed.error;
+    }
+
+    const auto run = runSnapshot({"--page", "7", "--out", out});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.output.contains("--page must be")) << run.output;
+    const auto missingSound = runSnapshot(
+        {"--samples", testSamplesRoot().getFullPathName(), "--sound", "No such sound", "--out", out});
+    EXPECT_EQ(missingSound.exitCode, 1) << missingSound.output;
+    EXPECT_FALSE(juce::File(out).exists());
+}
+
+TEST(SnapshotProgram, ViewOptionsAreKeptInCommandLineOrder)
+{
+    const auto parsed =
+        snapshot::parseSnapshotOptions({"--page", "2", "--out", "a.png", "--page", " 4 "}, {});
+    ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error;
+    ASSERT_EQ(parsed.options.view.size(), 2u);
+    EXPECT_EQ(parsed.options.view[0].value, "2");
+    EXPECT_EQ(parsed.options.view[1].value, "4");
+    EXPECT_STREQ(parsed.options.view[1].option->name, "--page");
+}
+
+} // namespace rasmet::test

@@ -1,0 +1,32 @@
+#include "corvel-snapshot/ViewOptions.h"
+
+#include "corvel-render/NumberText.h"
+#include "ui/CorvelEditor.h"
+
+namespace rasmet::snapshot
+{
+
+std::function<juce::String(const juce::String&, const juce::String&)> wholeNumber(int low, int high)
+{
+    return [low, high](const juce::String& option, const juce::String& value) -> juce::String
+    {
+        const auto number = render::parseInteger(value);
+        if (number && *number >= low && *number <= high)
+            return {};
+        return option + " must be a whole number from " + juce::String(low) + " to " + juce::String(high) +
+               ", not " + value.quoted() + ".";
+    };
+}
+
+const std::vector<ViewOption>& viewOptions()
+{
+    static const std::vector<ViewOption> options{
+        {"--page", "0..4", "performance page: playing, tuning, amp, distortion, noises",
+         wholeNumber(0, InstrumentView::pageCount - 1),
+         [](CorvelEditor& editor, const juce::String& value)
+         { editor.instrumentView().setPerformancePage(value.getIntValue()); }},
+    };
+    return options;
+}
+
+} // namespace rasmet::snapshot
