@@ -20,7 +20,9 @@ Run runSnapshot(juce::StringArray arguments)
     if (!process.start(arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
     run.output = process.readAllProcessOutput();
-    run.exitCode = static_cast<int>(process.getExitCode());
+    // The output ends before the process is reaped; its exit code is known only after that.
+    if (process.waitForProcessToFinish(60000))
+        run.exitCode = static_cast<int>(process.getExitCode());
     return run;
 }
 
