@@ -3,6 +3,7 @@
 #include "ViewFixture.h"
 #include "core/CorvelProcessor.h"
 #include "core/MessagePump.h"
+#include "corvel-snapshot/ViewOptions.h"
 #include "support/TemporaryFolder.h"
 #include "ui/ComponentDriver.h"
 #include "ui/CorvelLook.h"
@@ -275,6 +276,20 @@ TEST_F(EffectsCardInTheEditor, KeepsItsSectionWhenTheEditorReopens)
     editor = std::make_unique<CorvelEditor>(processor);
     EXPECT_EQ(find<EffectsPanel>("effects").currentSection(), 5);
     EXPECT_TRUE(find<juce::Slider>("reverbDecay").isVisible());
+}
+
+TEST_F(EffectsCardInTheEditor, SnapshotsShowTheSectionAsked)
+{
+    const auto& options = snapshot::viewOptions();
+    const auto option = std::find_if(options.begin(), options.end(),
+                                     [](const auto& o) { return juce::String(o.name) == "--fx-section"; });
+    ASSERT_NE(option, options.end());
+    EXPECT_EQ(option->check("--fx-section", "7"),
+              "--fx-section must be a whole number from 0 to 6, not \"7\".");
+    EXPECT_EQ(option->check("--fx-section", "6"), "");
+    option->apply(*editor, "3");
+    EXPECT_EQ(find<EffectsPanel>("effects").currentSection(), 3);
+    EXPECT_TRUE(find<juce::ComboBox>("modType").isVisible());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "corvel-render/NumberText.h"
 #include "ui/CorvelEditor.h"
+#include "ui/EffectsPanel.h"
 
 namespace rasmet::snapshot
 {
@@ -25,6 +26,14 @@ const std::vector<ViewOption>& viewOptions()
          wholeNumber(0, InstrumentView::pageCount - 1),
          [](CorvelEditor& editor, const juce::String& value)
          { editor.instrumentView().setPerformancePage(value.getIntValue()); }},
+        {"--fx-section", "0..6", "effects card section: tone, comp, drive, mod, delay, reverb, output",
+         wholeNumber(0, effectSectionCount - 1),
+         [](CorvelEditor& editor, const juce::String& value)
+         {
+             if (auto* effects =
+                     dynamic_cast<EffectsPanel*>(editor.instrumentView().findChildWithID("effects")))
+                 effects->selectSection(value.getIntValue());
+         }},
     };
     return options;
 }
