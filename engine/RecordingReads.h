@@ -130,8 +130,99 @@ public:
         return value;
     }
 
+    // Reads a run of increasing positions into out, with the same value at() gives for each. Away
+    // from the edges the taps are gathered first and interpolated in a separate loop, which the
+    // compiler vectorises; the fade is applied only where the run reaches into it.
+    void run(const double* positions, int count, float* out, Window& w) const noexcept
+    {
+        if (count <= 0)
+            return;
+        // Short runs (an event every frame) are not worth gathering.
+        if (count < shortRun || !(positions[0] >= 1.0) || int(positions[count - 1]) > lastDirect)
+        {
+            for (int f = 0; f < count; ++f)
+            {
+                const int i = int(positions[f]);
+                out[f] = at(positions[f], i, float(positions[f] - double(i)), w);
+            }
+            return;
+        }
+        Taps taps;
+        for (int done = 0; done < count; done += runChunk)
+        {
+            const int n = count - done < runChunk ? count - done : runChunk;
+            if (wide)
+                gatherTaps<true>(positions + done, n, w, taps);
+            else
+                gatherTaps<false>(positions + done, n, w, taps);
+            float* o = out + done;
+            for (int f = 0; f < n; ++f)
+                o[f] = catmullRom(taps.y0[f], taps.y1[f], taps.y2[f], taps.y3[f], taps.t[f]) * scale;
+        }
+        if (fadeFrames > 0 && double(frames) - positions[count - 1] < double(fadeFrames))
+            for (int f = 0; f < count; ++f)
+            {
+                const double remaining = double(frames) - positions[f];
+                if (remaining < double(fadeFrames))
+                {
+                    const auto fade = remaining / double(fadeFrames);
+                    out[f] *= float(fade < 0.0 ? 0.0 : (fade > 1.0 ? 1.0 : fade));
+                }
+            }
+    }
+
 private:
+    static constexpr int runChunk = 64;
+    static constexpr int shortRun = 8;
+
+    struct Taps
+    {
+        float y0[runChunk], y1[runChunk], y2[runChunk], y3[runChunk], t[runChunk];
+    };
+
     forcedinline float raw(const std::uint8_t* p) const noexcept { return wide ? raw24(p) : raw16(p); }
+
+    template <bool wideSamples>
+    forcedinline float rawOf(const std::uint8_t* p) const noexcept
+    {
+        return wideSamples ? raw24(p) : raw16(p);
+    }
+
+    // The taps of n direct reads, sliding the window as at() does.
+    template <bool wideSamples>
+    void gatherTaps(const double* positions, int n, Window& w, Taps& taps) const noexcept
+    {
+        for (int f = 0; f < n; ++f)
+        {
+            const double position = positions[f];
+            const int i = int(position);
+            taps.t[f] = float(position - double(i));
+            if (i != w.index)
+            {
+                const auto* p = base + stride * std::size_t(i - 1);
+                prefetchAhead(p);
+                if (i == w.index + 1)
+                {
+                    w.y0 = w.y1;
+                    w.y1 = w.y2;
+                    w.y2 = w.y3;
+                    w.y3 = rawOf<wideSamples>(p + 3 * stride);
+                }
+                else
+                {
+                    w.y0 = rawOf<wideSamples>(p);
+                    w.y1 = rawOf<wideSamples>(p + stride);
+                    w.y2 = rawOf<wideSamples>(p + 2 * stride);
+                    w.y3 = rawOf<wideSamples>(p + 3 * stride);
+                }
+                w.index = i;
+            }
+            taps.y0[f] = w.y0;
+            taps.y1[f] = w.y1;
+            taps.y2[f] = w.y2;
+            taps.y3[f] = w.y3;
+        }
+    }
 
     const Recording* recording;
     const std::uint8_t* base = nullptr;

@@ -117,58 +117,55 @@ struct VoiceRun
     float shade[VoiceEngine::maxStretch];
     float left[VoiceEngine::maxStretch];
     float right[VoiceEngine::maxStretch];
+    float micLeft[VoiceEngine::maxStretch];
+    float micRight[VoiceEngine::maxStretch];
 };
 
-// The pickup and microphone blend of a stereo voice at each position of the run. A channel the
-// blend leaves out is not read, and its window is emptied, since its taps no longer follow the
-// voice.
+// The pickup and microphone blend of a voice at each position of the run. A channel the blend
+// leaves out is not read, and its window is emptied, since its taps no longer follow the voice.
 template <bool stereo, Blend blend, bool micStereo>
 void readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic, const float* micLevels,
              VoiceReadWindows& taps) noexcept
 {
-    constexpr bool pickup = blend != Blend::microphone;
-    constexpr bool withMic = blend != Blend::pickup;
-    const recordingReads::Reader pickupLeft(r, 0);
-    const recordingReads::Reader pickupRight(r, 1);
-    const recordingReads::Reader micLeft(withMic ? *mic : r, 0);
-    const recordingReads::Reader micRight(withMic ? *mic : r, 1);
-    if (!pickup)
-    {
-        taps.pickupLeft.invalidate();
-        taps.pickupRight.invalidate();
-    }
-    if (!withMic)
+    if constexpr (blend == Blend::pickup)
     {
         taps.micLeft.invalidate();
         taps.micRight.invalidate();
-    }
-    for (int f = 0; f < frames; ++f)
-    {
-        const double position = run.position[f];
-        const int index = int(position);
-        const auto t = float(position - double(index));
-        float xL, xR;
-        if constexpr (blend == Blend::pickup)
-        {
-            xL = pickupLeft.at(position, index, t, taps.pickupLeft);
-            xR = stereo ? pickupRight.at(position, index, t, taps.pickupRight) : xL;
-        }
-        else if constexpr (blend == Blend::microphone)
-        {
-            xL = micLeft.at(position, index, t, taps.micLeft);
-            xR = micStereo ? micRight.at(position, index, t, taps.micRight) : xL;
-        }
+        recordingReads::Reader(r, 0).run(run.position, frames, run.left, taps.pickupLeft);
+        if (stereo)
+            recordingReads::Reader(r, 1).run(run.position, frames, run.right, taps.pickupRight);
         else
+            std::copy(run.left, run.left + frames, run.right);
+    }
+    else if constexpr (blend == Blend::microphone)
+    {
+        taps.pickupLeft.invalidate();
+        taps.pickupRight.invalidate();
+        recordingReads::Reader(*mic, 0).run(run.position, frames, run.left, taps.micLeft);
+        if (micStereo)
+            recordingReads::Reader(*mic, 1).run(run.position, frames, run.right, taps.micRight);
+        else
+            std::copy(run.left, run.left + frames, run.right);
+    }
+    else
+    {
+        recordingReads::Reader(r, 0).run(run.position, frames, run.left, taps.pickupLeft);
+        if (stereo)
+            recordingReads::Reader(r, 1).run(run.position, frames, run.right, taps.pickupRight);
+        recordingReads::Reader(*mic, 0).run(run.position, frames, run.micLeft, taps.micLeft);
+        if (micStereo)
+            recordingReads::Reader(*mic, 1).run(run.position, frames, run.micRight, taps.micRight);
+        for (int f = 0; f < frames; ++f)
         {
             const float b = micLevels[f];
-            xL = pickupLeft.at(position, index, t, taps.pickupLeft) * (1.0f - b);
-            xR = stereo ? pickupRight.at(position, index, t, taps.pickupRight) * (1.0f - b) : xL;
-            const float mL = micLeft.at(position, index, t, taps.micLeft) * b;
+            float xL = run.left[f] * (1.0f - b);
+            float xR = stereo ? run.right[f] * (1.0f - b) : xL;
+            const float mL = run.micLeft[f] * b;
             xL += mL;
-            xR += micStereo ? micRight.at(position, index, t, taps.micRight) * b : mL;
+            xR += micStereo ? run.micRight[f] * b : mL;
+            run.left[f] = xL;
+            run.right[f] = xR;
         }
-        run.left[f] = xL;
-        run.right[f] = xR;
     }
 }
 
@@ -191,6 +188,7 @@ void readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic
 
 void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
 {
+    VoiceRun run;
     for (int i = 0; i < gestures.highWater(); ++i)
     {
         GestureVoice& v = gestures[i];
@@ -207,47 +205,65 @@ void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
         const double step = v.step;
         double position = v.position;
         float level = v.level;
-        bool ended = false;
-        withBlend(levels.blend, mic != nullptr,
-                  [&](auto tag)
-                  {
-                      constexpr Blend blend = decltype(tag)::value;
-                      const recordingReads::Reader pickup(r, 0);
-                      const recordingReads::Reader micRead(mic != nullptr ? *mic : r, 0);
-                      if (blend == Blend::microphone)
-                          v.taps.pickupLeft.invalidate();
-                      if (blend == Blend::pickup)
-                          v.taps.micLeft.invalidate();
-                      for (int f = 0; f < frames; ++f)
-                      {
-                          if (position >= end || level <= 0.0f)
-                          {
-                              ended = true;
-                              break;
-                          }
-                          const float attack =
-                              static_cast<float>(std::clamp((position - start) * perAttackFrame, 0.0, 1.0));
-                          const float amp = levels.gesture[f] * gain * level * attack * volume;
-                          const int index = int(position);
-                          const auto t = float(position - double(index));
-                          float x;
-                          if constexpr (blend == Blend::pickup)
-                              x = pickup.at(position, index, t, v.taps.pickupLeft);
-                          else if constexpr (blend == Blend::microphone)
-                              x = micRead.at(position, index, t, v.taps.micLeft);
-                          else
-                          {
-                              const float m = levels.microphone[f];
-                              x = micRead.at(position, index, t, v.taps.micLeft) * m +
-                                  (1.0f - m) * pickup.at(position, index, t, v.taps.pickupLeft);
-                          }
-                          left[f] += x * amp;
-                          right[f] += x * amp;
-                          level = std::max(level - levelStep, 0.0f);
-                          position += step;
-                      }
-                  });
-        if (ended)
+
+        // Where it reads and how loud. Past the attack (the read only moves on), without a fade
+        // and with the end beyond the stretch, the attack is exactly 1 and the level holds.
+        int rendered = 0;
+        if ((position - start) * perAttackFrame >= 1.0 && levelStep == 0.0f && level > 0.0f &&
+            position + (frames + 1) * step < end)
+        {
+            for (; rendered < frames; ++rendered)
+            {
+                run.position[rendered] = position;
+                run.amp[rendered] = levels.gesture[rendered] * gain * level * volume;
+                position += step;
+            }
+        }
+        else
+            for (; rendered < frames && position < end && level > 0.0f; ++rendered)
+            {
+                const float attack =
+                    static_cast<float>(std::clamp((position - start) * perAttackFrame, 0.0, 1.0));
+                run.position[rendered] = position;
+                run.amp[rendered] = levels.gesture[rendered] * gain * level * attack * volume;
+                level = std::max(level - levelStep, 0.0f);
+                position += step;
+            }
+
+        // Gestures sound from their first channel on both sides.
+        withBlend(
+            levels.blend, mic != nullptr,
+            [&](auto tag)
+            {
+                constexpr Blend blend = decltype(tag)::value;
+                if constexpr (blend == Blend::pickup)
+                {
+                    v.taps.micLeft.invalidate();
+                    recordingReads::Reader(r, 0).run(run.position, rendered, run.left, v.taps.pickupLeft);
+                }
+                else if constexpr (blend == Blend::microphone)
+                {
+                    v.taps.pickupLeft.invalidate();
+                    recordingReads::Reader(*mic, 0).run(run.position, rendered, run.left, v.taps.micLeft);
+                }
+                else
+                {
+                    recordingReads::Reader(r, 0).run(run.position, rendered, run.left, v.taps.pickupLeft);
+                    recordingReads::Reader(*mic, 0).run(run.position, rendered, run.micLeft, v.taps.micLeft);
+                    for (int f = 0; f < rendered; ++f)
+                    {
+                        const float m = levels.microphone[f];
+                        run.left[f] = run.micLeft[f] * m + (1.0f - m) * run.left[f];
+                    }
+                }
+            });
+        for (int f = 0; f < rendered; ++f)
+        {
+            left[f] += run.left[f] * run.amp[f];
+            right[f] += run.left[f] * run.amp[f];
+        }
+
+        if (rendered < frames)
         {
             gestures.free(i);
             continue;
