@@ -10,7 +10,23 @@ namespace
 {
 using rasmet::pumpMessagesUntil;
 
-int check(const juce::String& bundlePath)
+// Every parameter as a host lists it: its name and its text at the default value.
+void listParameters(juce::AudioPluginInstance& plugin)
+{
+    // The VST3 wrapper adds one parameter per MIDI controller and channel; those are not listed.
+    juce::Array<juce::AudioProcessorParameter*> listed;
+    for (auto* parameter : plugin.getParameters())
+        if (!parameter->getName(64).startsWith("MIDI CC "))
+            listed.add(parameter);
+    std::cout << "  parameters: " << listed.size() << " (and "
+              << plugin.getParameters().size() - listed.size()
+              << " MIDI controller parameters of the wrapper)\n";
+    for (auto* parameter : listed)
+        std::cout << "    " << parameter->getName(64) << ": "
+                  << parameter->getText(parameter->getDefaultValue(), 64) << "\n";
+}
+
+int check(const juce::String& bundlePath, bool withParameters)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
@@ -50,17 +66,21 @@ int check(const juce::String& bundlePath)
               << "  latency:    " << plugin->getLatencySamples() << " samples\n"
               << "  tail:       " << plugin->getTailLengthSeconds() << " s\n"
               << "  one block of " << blockSize << " samples processed at " << sampleRate << " Hz\n";
+    if (withParameters)
+        listParameters(*plugin);
     return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool withParameters = argc == 3 && juce::String(argv[1]) == "--parameters";
+    if (argc != 2 && !withParameters)
     {
-        std::cerr << "usage: corvel-plugin-check BUNDLE.vst3\n";
+        std::cerr << "usage: corvel-plugin-check [--parameters] BUNDLE.vst3\n";
         return 2;
     }
     const juce::ScopedJuceInitialiser_GUI framework;
-    return check(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]).getFullPathName());
+    return check(juce::File::getCurrentWorkingDirectory().getChildFile(argv[argc - 1]).getFullPathName(),
+                 withParameters);
 }
