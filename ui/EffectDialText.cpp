@@ -4,32 +4,11 @@ namespace rasmet
 {
 namespace
 {
-constexpr int toneCutoffUnit = 6;
-constexpr double hertzPerKilohertz = 1000.0;
-
 juce::String valueText(const EffectParameterRow& row, float value)
 {
     return juce::String(effectValueText(row.unit, value));
 }
 } // namespace
-
-std::optional<double> effectValueFromText(int unit, const juce::String& text)
-{
-    auto number = text.trimStart();
-    const bool negative = number.startsWithChar('-');
-    if (negative || number.startsWithChar('+'))
-        number = number.substring(1).trimStart();
-    number = number.initialSectionContainingOnly("0123456789.");
-    if (!number.containsAnyOf("0123456789"))
-        return std::nullopt;
-
-    auto value = number.getDoubleValue() * (negative ? -1.0 : 1.0);
-    if (text.containsIgnoreCase("khz"))
-        value *= hertzPerKilohertz;
-    if (unit == toneCutoffUnit)
-        value = toneCutoffControl(value);
-    return value;
-}
 
 bool isDryWetRow(const EffectParameterRow& row)
 {

@@ -44,7 +44,7 @@ inline constexpr double toneCutoffHighestHz = 19200.0;
 double toneCutoffHz(double control) noexcept;
 double toneCutoffControl(double frequencyHz) noexcept;
 
-// Knob text of a real value by unit code (the editor's effect knobs; hosts use the default texts).
+// Text of a real value by unit code: the editor's effect knobs and what hosts show.
 std::string effectValueText(int unit, float value);
 
 } // namespace rasmet

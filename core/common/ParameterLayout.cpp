@@ -2,6 +2,7 @@
 
 #include "core/common/EffectParameterTable.h"
 #include "core/common/ParameterIds.h"
+#include "core/common/ParameterUnits.h"
 #include "core/common/SwitchParameter.h"
 
 namespace rasmet
@@ -19,7 +20,8 @@ void addFloat(Layout& layout, Param p, const char* name, float minimum, float ma
               float skew = 1.0f)
 {
     layout.add(std::make_unique<juce::AudioParameterFloat>(
-        pid(p), name, juce::NormalisableRange<float>(minimum, maximum, 0.0f, skew, false), def));
+        pid(p), name, juce::NormalisableRange<float>(minimum, maximum, 0.0f, skew, false), def,
+        hostTextAttributes(p, def)));
 }
 
 void addChoice(Layout& layout, Param p, const char* name, const juce::StringArray& choices, int def)
@@ -102,8 +104,8 @@ void addEffectRowParameters(Layout& layout)
         const auto name = juce::String(effectSectionName(row.group)) + " " + row.rowName;
         layout.add(std::make_unique<juce::AudioParameterFloat>(
             pid(row.param), name,
-            juce::NormalisableRange<float>(row.minimum, row.maximum, 0.0f, row.skew, false),
-            row.defaultValue));
+            juce::NormalisableRange<float>(row.minimum, row.maximum, 0.0f, row.skew, false), row.defaultValue,
+            hostTextAttributes(row.param, row.defaultValue)));
     }
 }
 

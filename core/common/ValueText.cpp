@@ -1,70 +1,44 @@
 #include "core/common/ValueText.h"
 
-#include <cmath>
+#include "core/common/EffectParameterTable.h"
 
 namespace rasmet
 {
 namespace
 {
-constexpr double lowestCutOff = 1200.0;
-constexpr double highestCutOff = 19200.0;
-constexpr double cutOffSpan = 16.0; // highest / lowest
-
-juce::String frequencyText(double f)
-{
-    if (f >= 1000.0)
-        return juce::String(f / 1000.0, 2) + " kHz";
-    return juce::String(f, f < 10.0 ? 2 : 0) + " Hz";
-}
+constexpr double hertzPerKilohertz = 1000.0;
 } // namespace
-
-double cutOffFrequency(double setting)
-{
-    return lowestCutOff * std::pow(cutOffSpan, setting / 100.0);
-}
-
-double cutOffSetting(double frequency)
-{
-    return 100.0 * std::log(juce::jlimit(lowestCutOff, highestCutOff, frequency) / lowestCutOff) /
-           std::log(cutOffSpan);
-}
 
 juce::String valueText(ValueUnit unit, float value)
 {
-    const auto v = static_cast<double>(value);
-    switch (unit)
-    {
-    case ValueUnit::percent:
-        return juce::String(juce::roundToInt(v)) + " %";
-    case ValueUnit::decibels:
-        return juce::String(v, 1) + " dB";
-    case ValueUnit::frequency:
-        return frequencyText(v);
-    case ValueUnit::milliseconds:
-        return juce::String(v, v < 10.0 ? 1 : 0) + " ms";
-    case ValueUnit::seconds:
-        return juce::String(v, 2) + " s";
-    case ValueUnit::ratio:
-        return juce::String(v, 1) + ":1";
-    case ValueUnit::cutOff:
-        return frequencyText(cutOffFrequency(v));
-    case ValueUnit::beatsPerMinute:
-        return juce::String(juce::roundToInt(v)) + " bpm";
-    case ValueUnit::plain:
-        break;
-    }
-    return juce::String(juce::roundToInt(v));
+    if (unit == ValueUnit::beatsPerMinute)
+        return juce::String(juce::roundToInt(value)) + " bpm";
+    if (unit == ValueUnit::plain)
+        return juce::String(juce::roundToInt(value));
+    return juce::String(effectValueText(static_cast<int>(unit), value));
 }
 
-float valueFromText(ValueUnit unit, const juce::String& text)
+std::optional<double> effectValueFromText(int unit, const juce::String& text)
 {
-    const auto trimmed = text.trim();
-    auto number = trimmed.initialSectionContainingOnly("+-0123456789.").getDoubleValue();
-    if (trimmed.containsIgnoreCase("khz"))
-        number *= 1000.0;
-    if (unit == ValueUnit::cutOff)
-        number = cutOffSetting(number);
-    return static_cast<float>(number);
+    auto number = text.trimStart();
+    const bool negative = number.startsWithChar('-');
+    if (negative || number.startsWithChar('+'))
+        number = number.substring(1).trimStart();
+    number = number.initialSectionContainingOnly("0123456789.");
+    if (!number.containsAnyOf("0123456789"))
+        return std::nullopt;
+
+    auto value = number.getDoubleValue() * (negative ? -1.0 : 1.0);
+    if (text.containsIgnoreCase("khz"))
+        value *= hertzPerKilohertz;
+    if (unit == static_cast<int>(ValueUnit::cutOff))
+        value = toneCutoffControl(value);
+    return value;
+}
+
+std::optional<double> valueFromText(ValueUnit unit, const juce::String& text)
+{
+    return effectValueFromText(static_cast<int>(unit), text);
 }
 
 } // namespace rasmet

@@ -2,11 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace rasmet
 {
 
-// How a parameter's real value reads as text, for hosts and the editor's dials. The first seven
-// are the effect table's unit codes, in their order.
+// How a parameter's real value reads as text for hosts. The first seven are the effect table's
+// unit codes, in their order; the instrument's own parameters add tempo and bare numbers.
 enum class ValueUnit : int
 {
     percent = 0,
@@ -15,7 +17,7 @@ enum class ValueUnit : int
     milliseconds = 3,
     seconds = 4,
     ratio = 5,
-    cutOff = 6, // 0..100 mapped onto 1.2 to 19.2 kHz
+    cutOff = 6, // the Tone high cut's 0..100 control, read as its frequency
     beatsPerMinute = 7,
     plain = 8,
 };
@@ -27,15 +29,15 @@ inline ValueUnit unitOfEffectCode(int code)
     return code >= 0 && code < effectUnitCodeCount ? static_cast<ValueUnit>(code) : ValueUnit::plain;
 }
 
-// The text of value v: "70 %", "12.0 dB", "1.20 kHz", "180 ms", "1.80 s", "6.0:1", "100 bpm".
-juce::String valueText(ValueUnit unit, float v);
+// "70 %", "12.0 dB", "1.20 kHz", "180 ms", "1.80 s", "6.0:1" (the effect knobs' texts), "100 bpm", "42".
+juce::String valueText(ValueUnit unit, float value);
 
-// Reads typed text back, with or without its unit: the leading decimal number, times 1000 when the
-// text says kHz in any case; a cut-off typed as a frequency is mapped back onto 0..100.
-float valueFromText(ValueUnit unit, const juce::String& text);
+// The real value a typed text means for a row of the given effect unit code: its leading decimal
+// number, times 1000 when it names kHz; a frequency typed into the Tone high cut becomes its 0..100
+// control. Nothing when the text starts with no number.
+std::optional<double> effectValueFromText(int unit, const juce::String& text);
 
-// The cut-off frequency in Hz that a 0..100 tone setting stands for, and back.
-double cutOffFrequency(double setting);
-double cutOffSetting(double frequency);
+// Typed text back to a value of any unit, with or without the unit.
+std::optional<double> valueFromText(ValueUnit unit, const juce::String& text);
 
 } // namespace rasmet

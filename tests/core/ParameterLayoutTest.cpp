@@ -76,6 +76,42 @@ TEST_F(ParameterLayoutTest, RangesSkewsAndChoices)
     EXPECT_EQ(tuneLowE->getRange().getEnd(), 52);
 }
 
+TEST_F(ParameterLayoutTest, HostsShowValuesWithUnitsAndReadTypedTextBack)
+{
+    struct Case
+    {
+        const char* id;
+        const char* textAtDefault;
+        const char* typed;
+        float readBack;
+    };
+    const Case cases[] = {
+        {"release", "180 ms", "250", 250.0f},
+        {"ampGain", "12.0 dB", "20.5 dB", 20.5f},
+        {"tone", "8.83 kHz", "1.2 kHz", 0.0f},
+        {"microphone", "0 %", "70 %", 70.0f},
+        {"tempo", "100 bpm", "96", 96.0f},
+        {"compRatio", "6.0:1", "4:1", 4.0f},
+        {"reverbDecay", "1.80 s", "2.5 s", 2.5f},
+        {"delayHigh", "6.50 kHz", "2.5 KHZ", 2500.0f},
+        {"velocity", "100", "64", 64.0f},
+        {"ceiling", "-0.7 dB", "-3 dB", -3.0f},
+        {"pedalLevel", "-6.0 dB", "nonsense", -6.0f},
+        {"strum", "70 ms", "120ms", 120.0f},
+    };
+    for (const auto& c : cases)
+    {
+        auto* p = parameter(c.id);
+        ASSERT_NE(p, nullptr) << c.id;
+        EXPECT_EQ(p->getText(p->getDefaultValue(), 64), c.textAtDefault) << c.id;
+        EXPECT_NEAR(p->convertFrom0to1(p->getValueForText(c.typed)), c.readBack, 0.01f)
+            << c.id << " " << c.typed;
+    }
+    // Units never change what automation carries.
+    auto* release = parameter("release");
+    EXPECT_NEAR(release->convertFrom0to1(0.5f), 20.0f + 1580.0f * 0.25f, 0.01f);
+}
+
 TEST(EffectParameterTable, RowsMatchTheirParametersAndSections)
 {
     const CorvelProcessor processor;

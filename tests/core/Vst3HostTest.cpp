@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <map>
 
 #ifdef CORVEL_VST3_BUNDLE
 
@@ -55,6 +56,19 @@ TEST_F(Vst3Host, DescribesAnInstrumentWithMidiInAndOneStereoBus)
 }
 
 // The framework's host keys a VST3 class by this hash of its class ID's sixteen bytes.
+TEST_F(Vst3Host, ParametersShowTheirUnitsInTheHost)
+{
+    auto plugin = load();
+    ASSERT_NE(plugin, nullptr);
+    std::map<juce::String, juce::String> shown;
+    for (auto* p : plugin->getParameters())
+        shown[p->getName(64)] = p->getText(p->getDefaultValue(), 64);
+    EXPECT_EQ(shown["Note release"], "180 ms");
+    EXPECT_EQ(shown["Amp gain"], "12.0 dB");
+    EXPECT_EQ(shown["Tone"], "8.83 kHz");
+    EXPECT_EQ(shown["Humanize"], "30 %");
+}
+
 static int hashOfClassId(const juce::String& hex)
 {
     juce::uint32 value = 0;
