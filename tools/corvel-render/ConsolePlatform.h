@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <atomic>
 #include <cstdio>
 
@@ -14,8 +16,20 @@ bool isTerminal(std::FILE* stream);
 // Sets an environment variable for this process and the libraries it runs.
 bool setEnvironmentVariable(const char* name, const char* value);
 
-// From now on an interrupt (Ctrl+C) or termination request sets `flag` instead of killing the
-// process, so the render can stop cleanly and remove its temporary file.
+// From now on an interrupt (Ctrl+C), a termination request or a hang-up sets `flag` instead of
+// killing the process, so the render can stop cleanly and remove its temporary file. A second one
+// kills as usual.
 void raiseOnInterrupt(std::atomic<bool>& flag);
+
+int currentProcessId();
+// Whether a process of that id still runs (an id that cannot be checked counts as running).
+bool processIsRunning(int processId);
+
+// Forces the file's bytes to the disk, so that a full disk shows up here and not later.
+bool syncFileToDisk(const juce::File& file);
+
+// Puts `from` in the place of `to` in one step: `to` is either the old file or the new one, never
+// missing. Both must be in the same folder.
+bool replaceFileAtomically(const juce::File& from, const juce::File& to);
 
 } // namespace rasmet::render

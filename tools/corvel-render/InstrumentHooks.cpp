@@ -71,10 +71,40 @@ void waitForLibrary(SampleLibrary& library, int timeoutMs)
         juce::Thread::sleep(1);
 }
 
-void rememberSamplesFolder(SampleLibrary& library, const juce::File& root)
+bool isModelInstalled(const juce::File& root, int slot)
 {
+    return SampleLibrary::isInstalled(root, slot);
+}
+
+juce::String guitarModelName(const CorvelProcessor& processor)
+{
+    const auto names = CorvelProcessor::guitarModelNames();
+    return names[processor.guitarFamily()];
+}
+
+bool everyInstalledModelLoaded(const SampleLibrary& library)
+{
+    const auto root = library.getSamplesFolder();
+    for (int slot = 0; slot < SampleLibrary::slotCount; ++slot)
+        if (SampleLibrary::isInstalled(root, slot) && library.getSampleSet(slot) == nullptr)
+            return false;
+    return true;
+}
+
+juce::String rememberSamplesFolder(SampleLibrary& library, const juce::File& root)
+{
+    const auto notWritten = "samples.path was not written";
+    if (library.isLoading())
+        return juce::String(notWritten) + ": the samples were still loading.";
+    if (!everyInstalledModelLoaded(library))
+        return juce::String(notWritten) +
+               ", because not every installed guitar loaded: " + library.getStatus();
     // With every installed model loaded, locating the same root again only writes samples.path.
     library.locate(root, true);
+    const auto pathFile = SampleLibrary::Environment::fromSystem().pathFile;
+    if (pathFile.loadFileAsString().trim() != root.getFullPathName())
+        return juce::String(notWritten) + ": cannot write " + pathFile.getFullPathName() + ".";
+    return {};
 }
 
 } // namespace rasmet::render

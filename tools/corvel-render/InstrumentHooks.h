@@ -41,8 +41,17 @@ bool hasCoreModels(const juce::File& root);
 juce::String libraryStatus(const SampleLibrary& library);
 SlotSummary librarySlot(const SampleLibrary& library, int slot);
 
-// Writes the root into samples.path as the locate dialog does; call once loading has ended.
-void rememberSamplesFolder(SampleLibrary& library, const juce::File& root);
+// Whether a slot's model has its files below the root.
+bool isModelInstalled(const juce::File& root, int slot);
+// The model list's text for the processor's current guitar, "T-style / FlameStudios" say.
+juce::String guitarModelName(const CorvelProcessor& processor);
+// Whether every model installed below the library's root has its set(s) loaded.
+bool everyInstalledModelLoaded(const SampleLibrary& library);
+
+// Writes the root into samples.path as the locate dialog does; call once loading has ended. The
+// library writes it only when every installed model loaded: otherwise, or when the file could not
+// be written, the returned text says why (empty on success).
+juce::String rememberSamplesFolder(SampleLibrary& library, const juce::File& root);
 
 // Returns when the loader has finished with every installed model (or gave up), at most `timeoutMs` later.
 void waitForLibrary(SampleLibrary& library, int timeoutMs);

@@ -80,7 +80,7 @@ RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
     {
         if (settings.cancel != nullptr && settings.cancel->load())
         {
-            stats.error = "Rendering was interrupted; no file was written.";
+            stats.error = interruptionMessage;
             break;
         }
         if (!tailSettled && position >= mainFrames)

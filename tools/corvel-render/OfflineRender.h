@@ -22,6 +22,8 @@ public:
     virtual bool write(const juce::AudioBuffer<float>& buffer, int start, int numSamples) = 0;
 };
 
+inline constexpr const char* interruptionMessage = "Rendering was interrupted; no file was written.";
+
 struct RenderSettings
 {
     double sampleRate = 48000.0;

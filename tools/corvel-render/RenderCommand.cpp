@@ -44,6 +44,10 @@ juce::String checkSamples(CorvelProcessor& processor)
     if (!hasCoreModels(root))
         return "No sample root with the core models (shinyguitar, emilyguitar) was found; give one with "
                "--samples ROOT.";
+    // The library never loads a model that is not there, so its status would only be stale.
+    if (!isModelInstalled(root, slot))
+        return "The guitar " + guitarModelName(processor) + " is not installed in " + root.getFullPathName() +
+               ".";
     return "The recordings of the chosen guitar are not loaded from " + root.getFullPathName() + ": " +
            libraryStatus(library);
 }
@@ -59,6 +63,10 @@ std::atomic<bool> interrupted{false};
 
 int render(const RenderOptions& options)
 {
+    // Before anything is written: an interruption at any point then ends the run cleanly.
+    raiseOnInterrupt(interrupted);
+    const auto interruptedRun = [] { return fail(interruptionMessage); };
+
     if (auto error = chooseSampleRoot(options); error.isNotEmpty())
         return fail(error);
 
@@ -85,6 +93,8 @@ int render(const RenderOptions& options)
         return fail(error);
 
     CorvelProcessor processor;
+    if (interrupted)
+        return interruptedRun();
     // Later passes may play other guitars: each must be there before the render starts.
     for (size_t pass = sounds.size(); pass-- > 1;)
     {
@@ -116,17 +126,23 @@ int render(const RenderOptions& options)
 
     if (options.info || options.rememberSamples)
         waitForLibrary(processor.sampleLibrary(), libraryWaitMs);
+    if (interrupted)
+        return interruptedRun();
     if (options.rememberSamples)
-        rememberSamplesFolder(processor.sampleLibrary(), normaliseRoot(options.samplesRoot));
+        if (auto error = rememberSamplesFolder(processor.sampleLibrary(), normaliseRoot(options.samplesRoot));
+            error.isNotEmpty())
+            return fail(error);
     if (options.info)
     {
         std::fputs(infoReport(processor).toRawUTF8(), stdout);
-        return 0;
+        // The report says which model failed; the exit code must say that something did.
+        return everyInstalledModelLoaded(processor.sampleLibrary()) ? 0 : exitFailure;
     }
     if (auto error = checkSamples(processor); error.isNotEmpty())
         return fail(error);
+    if (interrupted)
+        return interruptedRun();
 
-    raiseOnInterrupt(interrupted);
     RenderSettings settings;
     settings.sampleRate = options.sampleRate;
     settings.blockSize = options.blockSize;
