@@ -292,9 +292,15 @@ void Fretboard::paint(juce::Graphics& g)
         g.drawLine(nutX, y - 0.8f, w, y - 0.8f, 0.35f);
         if (wound)
         {
-            g.setColour(juce::Colours::black.withAlpha(0.25f));
+            // One stroke for the whole winding: a line call per turn costs milliseconds a repaint.
+            juce::Path winding;
             for (float x = 147.0f; x < w; x += 3.2f)
-                g.drawLine(x, y - 0.7f, x + 0.5f, y + 0.6f, 0.4f);
+            {
+                winding.startNewSubPath(x, y - 0.7f);
+                winding.lineTo(x + 0.5f, y + 0.6f);
+            }
+            g.setColour(juce::Colours::black.withAlpha(0.25f));
+            g.strokePath(winding, juce::PathStrokeType(0.4f));
         }
 
         const int open = tuning.openNotes[si];

@@ -193,6 +193,13 @@ void PedalPanel::update()
         presetBox.setSelectedId(preset + 1, juce::dontSendNotification);
 }
 
+// A parent installs its look before it adds the panel: the knobs' text boxes, made at construction,
+// must be rebuilt in that look.
+void PedalPanel::parentHierarchyChanged()
+{
+    sendLookAndFeelChange();
+}
+
 void PedalPanel::timerCallback()
 {
     update();
