@@ -213,6 +213,13 @@ void GesturesPanel::update()
     repaint();
 }
 
+// A parent installs its look before it adds the panel: the knobs' text boxes, made at construction,
+// must be rebuilt in that look.
+void GesturesPanel::parentHierarchyChanged()
+{
+    sendLookAndFeelChange();
+}
+
 void GesturesPanel::timerCallback()
 {
     update();

@@ -39,6 +39,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void timerCallback() override;
+    void parentHierarchyChanged() override;
 
     Pad& pad(int index) noexcept { return *pads[static_cast<size_t>(index)]; }
     juce::Slider& level() noexcept { return levelSlider; }

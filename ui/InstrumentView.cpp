@@ -47,7 +47,8 @@ void styleLabel(juce::Label& label, float size, bool bold = false)
 }
 } // namespace
 
-InstrumentView::InstrumentView(CorvelProcessor& p) : processor(p), fretboard(p), effects(p)
+InstrumentView::InstrumentView(CorvelProcessor& p)
+    : processor(p), fretboard(p), effects(p), pedals(p), gestures(p)
 {
     setLookAndFeel(&look);
     setSize(layout::designWidth, layout::designHeight);

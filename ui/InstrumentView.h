@@ -4,7 +4,9 @@
 #include "ui/CorvelLook.h"
 #include "ui/EffectsPanel.h"
 #include "ui/Fretboard.h"
+#include "ui/GesturesPanel.h"
 #include "ui/PanelStandIns.h"
+#include "ui/PedalPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -92,8 +94,8 @@ private:
     EffectsPanel effects;
     standin::InstrumentAbout about;
     standin::GuitarPresetBar presetBar;
-    standin::PedalPanel pedals;
-    standin::GesturesPanel gestures;
+    PedalPanel pedals;
+    GesturesPanel gestures;
     juce::TextButton strumDown{"Strum down"}, strumUp{"Strum up"}, pickChord{"Pick chord"}, stop{"Stop"};
     juce::TextButton previousShape{"<"}, nextShape{">"};
     juce::TextButton locateSamples{"Locate samples"};

@@ -14,18 +14,6 @@ public:
     explicit Panel(const juce::String& componentId) { setComponentID(componentId); }
 };
 
-class PedalPanel : public Panel
-{
-public:
-    PedalPanel() : Panel("distortion-pedals") {}
-};
-
-class GesturesPanel : public Panel
-{
-public:
-    GesturesPanel() : Panel("recorded-gestures") {}
-};
-
 class GuitarPresetBar : public Panel
 {
 public:

@@ -23,6 +23,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void timerCallback() override;
+    void parentHierarchyChanged() override;
 
     static constexpr const char* customPresetText = "Custom / choose a pedal preset";
 

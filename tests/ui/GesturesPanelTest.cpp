@@ -1,5 +1,5 @@
 #include "ui/GesturesPanel.h"
-#include "samples/FixtureRoot.h"
+#include "ViewFixture.h"
 #include "samples/SampleLibrary.h"
 #include "support/ProcessorHarness.h"
 #include "ui/UserInput.h"
@@ -12,27 +12,10 @@ namespace
 {
 constexpr int archtop = 0, humbucker = 1, sStyle = 2, tStyle = 3, sgLead = 4;
 
-// A processor whose sample library has loaded the two guitars with recorded gestures.
+// A processor on the shared test library, which has loaded every guitar.
 class GesturesPanelTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { root = new test::FixtureRoot({"shinyguitar", "emilyguitar"}); }
-    static void TearDownTestSuite()
-    {
-        delete root;
-        root = nullptr;
-    }
-
-    GesturesPanelTest()
-    {
-        auto& library = processor().sampleLibrary();
-        for (int wait = 0; wait < 3000 && library.isLoading(); ++wait)
-            juce::Thread::sleep(10);
-        library.locate(root->root, false);
-        library.waitForSampleSet(archtop);
-        library.waitForSampleSet(humbucker);
-    }
-
     CorvelProcessor& processor() { return harness.processor; }
 
     void showFamily(int family)
@@ -41,12 +24,10 @@ protected:
         panel.timerCallback();
     }
 
-    static test::FixtureRoot* root;
+    SampleLibrary& library = test::loadedTestLibrary(); // before the processor, which shares it
     test::ProcessorHarness harness;
     GesturesPanel panel{harness.processor};
 };
-
-test::FixtureRoot* GesturesPanelTest::root = nullptr;
 
 TEST_F(GesturesPanelTest, PadsFollowTheGuitarAndItsRecordedGestures)
 {
@@ -138,6 +119,8 @@ TEST(GesturesPanelWithoutSamples, ArchtopAndHumbuckerAskForTheLibrary)
 {
     test::ProcessorHarness harness;
     auto& library = harness.processor.sampleLibrary();
+    if (library.getSampleSet(archtop) != nullptr)
+        GTEST_SKIP() << "this process already shares a loaded library";
     for (int wait = 0; wait < 3000 && library.isLoading(); ++wait)
         juce::Thread::sleep(10);
     GesturesPanel panel(harness.processor);
