@@ -176,6 +176,7 @@ void EffectsPanel::showCharacterChoice()
                                                    processor.parameterState().getParameter(idOf(character)));
     if (choice == nullptr)
     {
+        characterBox.setComponentID({});
         characterBox.setVisible(false);
         presetBox.setBounds(presetBoundsAlone);
         return;

@@ -1,11 +1,11 @@
 #include "ui/EffectsPanel.h"
 
+#include "UserInput.h"
 #include "ViewFixture.h"
 #include "core/CorvelProcessor.h"
 #include "core/MessagePump.h"
 #include "corvel-snapshot/ViewOptions.h"
 #include "support/TemporaryFolder.h"
-#include "ui/ComponentDriver.h"
 #include "ui/CorvelLook.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,23 @@ namespace rasmet
 {
 namespace
 {
-using test::ComponentDriver;
+juce::Point<float> centreOf(juce::Component& c)
+{
+    return c.getLocalBounds().getCentre().toFloat();
+}
+
+void clickOn(juce::Component& c, juce::ModifierKeys modifiers = {})
+{
+    test::MouseDriver(c).click(centreOf(c), modifiers);
+}
+
+// A drag from the centre by (dx, dy) pixels, in two moves.
+void dragBy(juce::Component& c, float dx, float dy)
+{
+    const auto start = centreOf(c);
+    const juce::Point<float> by{dx, dy};
+    test::MouseDriver(c).stroke({start, start + by * 0.5f, start + by});
+}
 
 struct EffectsPanelFixture : ::testing::Test
 {
@@ -31,10 +47,7 @@ struct EffectsPanelFixture : ::testing::Test
     }
     juce::Slider& dial(const char* id) { return child<juce::Slider>(id); }
     juce::ComboBox& presetBox() { return child<juce::ComboBox>("fx-preset"); }
-    void showTab(int section)
-    {
-        ComponentDriver::click(child<juce::TextButton>("fx-tab-" + juce::String(section)));
-    }
+    void showTab(int section) { clickOn(child<juce::TextButton>("fx-tab-" + juce::String(section))); }
     void tick() { static_cast<juce::Timer&>(panel).timerCallback(); }
     float value(const char* id) const { return processor.getParameterValue(id); }
 
@@ -112,7 +125,7 @@ TEST_F(EffectsPanelFixture, TypedTextsSetTheirValues)
          })
     {
         showTab(c.section);
-        ComponentDriver::typeInto(dial(c.id), c.typed);
+        test::typeIntoTextBox(dial(c.id), c.typed);
         EXPECT_NEAR(value(c.id), c.expected, 0.01f) << c.id << " \"" << c.typed << "\"";
     }
 }
@@ -121,14 +134,14 @@ TEST_F(EffectsPanelFixture, DoubleClickAndAltClickRestoreTheDefault)
 {
     showTab(1);
     auto& attack = dial("compAttack");
-    ComponentDriver::drag(attack, 0.0f, -60.0f);
+    dragBy(attack, 0.0f, -60.0f);
     ASSERT_GT(value("compAttack"), 13.0f);
-    ComponentDriver::doubleClick(attack);
+    test::MouseDriver(attack).doubleClick(centreOf(attack));
     EXPECT_NEAR(value("compAttack"), 12.0f, 1e-4f);
 
-    ComponentDriver::drag(attack, 0.0f, 60.0f);
+    dragBy(attack, 0.0f, 60.0f);
     ASSERT_LT(value("compAttack"), 11.0f);
-    ComponentDriver::click(attack, juce::ModifierKeys::altModifier);
+    clickOn(attack, juce::ModifierKeys::altModifier);
     EXPECT_NEAR(value("compAttack"), 12.0f, 1e-4f);
 }
 
@@ -171,13 +184,13 @@ TEST_F(EffectsPanelFixture, SwitchAndCharacterFollowTheSectionShown)
     EXPECT_EQ(character.getNumItems(), 3);
     character.setSelectedId(3, juce::sendNotificationSync); // as the menu does
     EXPECT_EQ(value("modType"), 2.0f);
-    ComponentDriver::click(child<juce::Button>("fx-enabled"));
+    clickOn(child<juce::Button>("fx-enabled"));
     EXPECT_EQ(value("modOn"), 0.0f);
     EXPECT_EQ(value("toneOn"), 1.0f);
 
     showTab(0);
     EXPECT_FALSE(character.isVisible());
-    ComponentDriver::click(child<juce::Button>("fx-enabled"));
+    clickOn(child<juce::Button>("fx-enabled"));
     EXPECT_EQ(value("toneOn"), 0.0f);
     EXPECT_EQ(value("modOn"), 0.0f);
     EXPECT_EQ(value("modType"), 2.0f) << "dropping the Mod attachment writes nothing";
@@ -193,7 +206,7 @@ TEST_F(EffectsPanelFixture, DelayTimeIsOffWhileSyncedAndBackWithinOneTick)
     sync.setSelectedId(3, juce::sendNotificationSync); // "1/8"
     tick();
     EXPECT_FALSE(time.isEnabled());
-    ComponentDriver::drag(time, 0.0f, -60.0f);
+    dragBy(time, 0.0f, -60.0f);
     EXPECT_NEAR(value("delayTime"), 350.0f, 1e-3f) << "a disabled dial ignores the mouse";
 
     sync.setSelectedId(1, juce::sendNotificationSync); // "Free time"
@@ -210,14 +223,14 @@ TEST_F(EffectsPanelFixture, ADrivePresetTurnsCustomOnlyWhenADriveControlMoves)
 
     // Another section's dial, and a tick, leave the Drive preset standing.
     showTab(5);
-    ComponentDriver::drag(dial("reverbDecay"), 0.0f, -40.0f);
+    dragBy(dial("reverbDecay"), 0.0f, -40.0f);
     tick();
     showTab(2);
     tick();
     EXPECT_EQ(presetBox().getSelectedId(), 3);
     EXPECT_EQ(presetBox().getText(), "Blues overdrive");
 
-    ComponentDriver::drag(dial("cabinet"), 0.0f, -30.0f);
+    dragBy(dial("cabinet"), 0.0f, -30.0f);
     tick();
     EXPECT_EQ(presetBox().getSelectedId(), 0);
     EXPECT_EQ(presetBox().getTextWhenNothingSelected(), "Custom settings");
@@ -269,7 +282,7 @@ TEST_F(EffectsCardInTheEditor, KeepsItsSectionWhenTheEditorReopens)
 {
     auto& card = find<EffectsPanel>("effects");
     EXPECT_EQ(card.getBounds(), juce::Rectangle<int>(826, 486, 470, 326));
-    ComponentDriver::click(find<juce::TextButton>("fx-tab-5"));
+    clickOn(find<juce::TextButton>("fx-tab-5"));
     ASSERT_EQ(processor.fxPage.load(), 5);
 
     editor.reset();
