@@ -102,4 +102,24 @@ TEST(MidiFileScript, RefusesWhatIsNotAPlayableMidiFile)
     EXPECT_TRUE(missing.error.endsWith("does not exist.")) << missing.error;
 }
 
+// Files as older sequencers write them: padding after the last track, a header that counts more
+// tracks than the file holds, a track that starts with running-status bytes and no status.
+TEST(MidiFileScript, ReadsThePaddedMiscountedAndOrphanedFilesOfOlderSequencers)
+{
+    for (const char* name : {"midi-zero-padding.mid", "midi-eof-padding.mid", "midi-missing-tracks.mid",
+                             "midi-orphan-running-status.mid"})
+    {
+        const auto file =
+            juce::File(CORVEL_SOURCE_DIR).getChildFile("tests/fixtures/hostile").getChildFile(name);
+        const auto result = readMidiFileScript(file);
+        ASSERT_TRUE(result.error.isEmpty()) << name << ": " << result.error;
+        ASSERT_EQ(result.script.midi.size(), 2u) << name;
+        EXPECT_TRUE(result.script.midi[0].message.isNoteOn()) << name;
+        EXPECT_EQ(result.script.midi[0].message.getNoteNumber(), 60) << name;
+        EXPECT_DOUBLE_EQ(result.script.midi[0].seconds, 0.0) << name;
+        EXPECT_TRUE(result.script.midi[1].message.isNoteOff()) << name;
+        EXPECT_DOUBLE_EQ(result.script.midi[1].seconds, 0.5) << name << ": 96 ticks, one beat at 120 BPM";
+    }
+}
+
 } // namespace rasmet::render

@@ -1,5 +1,8 @@
 #include "corvel-render/MidiFileScript.h"
 
+#include "core/common/RegularFileRead.h"
+#include "corvel-render/MidiFileChunks.h"
+
 #include <algorithm>
 
 namespace rasmet::render
@@ -83,9 +86,15 @@ bool isChannelMessage(const juce::MidiMessage& message)
 MidiScriptResult readMidiScript(const void* data, size_t size, const juce::String& displayName)
 {
     MidiScriptResult result;
-    juce::MemoryInputStream stream(data, size, false);
+    const auto tidied = size < 14 ? std::nullopt : tidyMidiFileChunks(data, size);
     juce::MidiFile file;
-    if (size < 14 || !file.readFrom(stream, false) || file.getNumTracks() == 0)
+    bool read = false;
+    if (tidied)
+    {
+        juce::MemoryInputStream stream(*tidied, false);
+        read = file.readFrom(stream, false);
+    }
+    if (!read || file.getNumTracks() == 0)
     {
         result.error = displayName + " is not a Standard MIDI File.";
         return result;
@@ -153,23 +162,24 @@ MidiScriptResult readMidiFileScript(const juce::File& file)
 {
     MidiScriptResult result;
     const auto name = file.getFullPathName();
-    if (!file.existsAsFile())
+    juce::MemoryBlock bytes;
+    switch (readRegularFile(file, maximumFileBytes, bytes))
     {
+    case FileReadOutcome::read:
+        return readMidiScript(bytes.getData(), bytes.getSize(), "The file " + name);
+    case FileReadOutcome::missing:
         result.error = "The MIDI file " + name + " does not exist.";
         return result;
-    }
-    if (file.getSize() > maximumFileBytes)
-    {
+    case FileReadOutcome::tooLarge:
         result.error = "The MIDI file " + name + " exceeds 16 MiB.";
         return result;
+    case FileReadOutcome::unreadable:
+    case FileReadOutcome::incomplete:
+    case FileReadOutcome::stopped:
+        break;
     }
-    juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes) || static_cast<juce::int64>(bytes.getSize()) != file.getSize())
-    {
-        result.error = "Cannot read the MIDI file " + name + ".";
-        return result;
-    }
-    return readMidiScript(bytes.getData(), bytes.getSize(), "The file " + name);
+    result.error = "Cannot read the MIDI file " + name + ".";
+    return result;
 }
 
 } // namespace rasmet::render
