@@ -43,6 +43,8 @@ public:
 
     const juce::File& folder() const noexcept { return presetFolder; }
     const juce::String& extension() const noexcept { return fileExtension; }
+    const juce::String& getProductName() const noexcept { return productName; }
+    const juce::StringArray& getFactoryNames() const noexcept { return factoryNames; }
 
     juce::Result listPresets(std::vector<PresetEntry>& list) const;
     juce::Result readPresetFile(const juce::File& file, juce::String& name, juce::ValueTree& state) const;
