@@ -71,7 +71,9 @@ void InstrumentView::buildChordCard()
     bindCombo(bass, id(Param::bass), true);
 
     voicingAttachment = std::make_unique<juce::ParameterAttachment>(
-        *processor.parameterState().getParameter(id(Param::voicing)), [this](float) { refreshShapes(); });
+        *processor.parameterState().getParameter(id(Param::voicing)),
+        // The value the shapes are read from is updated after this callback: refresh once it is.
+        [this](float) { triggerAsyncUpdate(); });
     voicing.onChange = [this]
     {
         if (voicing.getSelectedId() > 0)
@@ -197,6 +199,7 @@ void InstrumentView::stepShape(int direction)
     const int selected = voicing.getSelectedItemIndex();
     processor.setParameterFromEditor(id(Param::voicing),
                                      static_cast<float>((selected + count + direction) % count));
+    refreshShapes();
 }
 
 void InstrumentView::searchChord()

@@ -72,6 +72,7 @@ InstrumentView::InstrumentView(CorvelProcessor& p)
 InstrumentView::~InstrumentView()
 {
     stopTimer();
+    cancelPendingUpdate();
     setLookAndFeel(nullptr);
 }
 

@@ -24,7 +24,7 @@ class CorvelProcessor;
 // It reads and writes the processor's parameters through attachments, posts play events into the
 // processor's queue and polls the processor's observables 24 times a second, repainting only what
 // changed. Message thread only.
-class InstrumentView : public juce::Component, public juce::Timer
+class InstrumentView : public juce::Component, public juce::Timer, private juce::AsyncUpdater
 {
 public:
     static constexpr int pageCount = 5;
@@ -44,6 +44,8 @@ public:
     void saveTuning();
 
 private:
+    void handleAsyncUpdate() override { refreshShapes(); }
+
     // A rotary dial with its caption; the tag says when it shows: 0..4 on that page, -1 always,
     // -2 for the archtop only, -3 for the archtop and humbucker.
     struct Dial

@@ -16,10 +16,11 @@ inline float decibels(float peak) noexcept
     return peak > 0.0f ? juce::jmax(floorDb, 20.0f * std::log10(peak)) : floorDb;
 }
 
-// Segment i lights from -46 dBFS upwards in steps of 2 dB, so -2 dBFS lights them all.
+// Segment i lights from -46 dBFS upwards in steps of 2 dB, so -2 dBFS lights them all. Compared in
+// the tenths of a dB the meter shows, so a level read back from its gain lights what its text says.
 inline bool segmentLit(int segment, float db) noexcept
 {
-    return db >= static_cast<float>(2 * segment - 46);
+    return juce::roundToInt(db * 10.0f) >= (2 * segment - 46) * 10;
 }
 
 inline juce::String levelText(float db)

@@ -59,6 +59,8 @@ void InstrumentView::buildTuningPage()
                 return;
             raw->setValueAsCompleteGesture(static_cast<float>(lowest + combo.getSelectedItemIndex()));
             refreshShapes();
+            // The shapes are now shown for this tuning, so the timer sees no change: name it here.
+            fillTuningPresets();
         };
         comboAttachments.push_back(std::move(attachment));
     }

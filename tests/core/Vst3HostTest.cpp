@@ -217,6 +217,59 @@ TEST_F(Vst3Host, StateSavedByTheHostRestoresEveryParameter)
               "Minor seventh");
 }
 
+// The host keeps a plug-in's own state as the component's part of a document of its own.
+juce::MemoryBlock asHostState(const juce::MemoryBlock& pluginState)
+{
+    juce::XmlElement document("VST3PluginState");
+    document.createNewChildElement("IComponent")->addTextElement(pluginState.toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary(document, block);
+    return block;
+}
+
+juce::MemoryBlock pluginPartOf(const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock pluginState;
+    if (auto document = juce::AudioProcessor::getXmlFromBinary(hostState.getData(),
+                                                               static_cast<int>(hostState.getSize())))
+        if (auto* component = document->getChildByName("IComponent"))
+            pluginState.fromBase64Encoding(component->getAllSubText());
+    return pluginState;
+}
+
+TEST_F(Vst3Host, OpensAndClosesTheEditorWhichKeepsThePageOfTheState)
+{
+    // A state whose performance card shows the distortion page.
+    rasmet::CorvelProcessor reference;
+    reference.performancePage.store(3);
+    juce::MemoryBlock pluginState;
+    reference.getStateInformation(pluginState);
+    const auto state = asHostState(pluginState);
+
+    auto plugin = load();
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->hasEditor());
+    plugin->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    for (int open = 0; open < 2; ++open)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->getWidth(), 1320);
+        EXPECT_EQ(editor->getHeight(), 850);
+        rasmet::pumpMessagesUntil([] { return false; }, 100); // the view's timer ticks
+        editor.reset();
+    }
+
+    // Opening the editor twice has not moved the page the state keeps.
+    juce::MemoryBlock saved;
+    plugin->getStateInformation(saved);
+    const auto savedPart = pluginPartOf(saved);
+    ASSERT_GT(savedPart.getSize(), 0u);
+    rasmet::CorvelProcessor reread;
+    reread.setStateInformation(savedPart.getData(), static_cast<int>(savedPart.getSize()));
+    EXPECT_EQ(reread.performancePage.load(), 3);
+}
+
 #else
 TEST(Vst3Host, DISABLED_BundleNotBuilt) {}
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BareDisplay.h"
 #include "core/CorvelProcessor.h"
 #include "core/MessagePump.h"
 #include "core/SharedSampleLibrary.h"
@@ -36,6 +37,7 @@ inline SampleLibrary& loadedTestLibrary()
 #else
         setenv("HALVERN_CORVEL_SAMPLES", root.getFullPathName().toRawUTF8(), 1);
 #endif
+        prepareBareDisplay();
         auto shared = acquireSharedSampleLibrary();
         shared->waitForSampleSet(SampleLibrary::slotCount - 1);
         pumpMessagesUntil([&] { return !shared->isLoading(); }, 20000);
