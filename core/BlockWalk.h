@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/common/MidiMap.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace rasmet
 {
 
-// True for the events that cut the effect tails at their sample: All Sound Off and a note-on of key 29.
+// True for the events that cut the effect tails at their sample: All Sound Off and a note-on of the
+// stop key.
 inline bool isEffectResetPoint(const juce::MidiMessage& m) noexcept
 {
-    return m.isAllSoundOff() || (m.isNoteOn() && m.getNoteNumber() == 29);
+    return m.isAllSoundOff() || (m.isNoteOn() && m.getNoteNumber() == midiKey::stop);
 }
 
 // Walks one block so that every MIDI event reaches the engine at its exact sample, rendering the

@@ -296,7 +296,8 @@ float CorvelProcessor::getParameterValue(const juce::String& parameterId) const 
 
 bool CorvelProcessor::isStringEnabled(int string) const noexcept
 {
-    return string >= 0 && string < 6 && values.on(stringSwitchParams[static_cast<size_t>(string)]);
+    return string >= 0 && string < guitarStringCount &&
+           values.on(stringSwitchParams[static_cast<size_t>(string)]);
 }
 
 int CorvelProcessor::guitarFamily() const noexcept
@@ -380,7 +381,7 @@ void CorvelProcessor::applyPedalPreset(int model, int preset)
 StringTuning CorvelProcessor::currentTuning() const noexcept
 {
     StringTuning tuning;
-    for (size_t s = 0; s < 6; ++s)
+    for (size_t s = 0; s < guitarStringCount; ++s)
         tuning.openNotes[s] = values.source(stringTuningParams[s]) != nullptr
                                   ? values.integer(stringTuningParams[s])
                                   : standardOpenNotes[s];

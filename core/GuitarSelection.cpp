@@ -1,11 +1,16 @@
 #include "core/GuitarSelection.h"
 
 #include "core/common/ParameterValues.h"
+#include "samples/SampleSlots.h"
 
 #include <algorithm>
 
 namespace rasmet
 {
+
+// The first three families play the slot of the same number.
+static_assert(int{archtopFamily} == int{archtopSlot} && int{humbuckerFamily} == int{humbuckerSlot} &&
+              int{sStyleFamily} == int{sStyleSlot});
 
 int guitarFamilyOf(const ParameterValues& values) noexcept
 {
@@ -23,10 +28,10 @@ int sampleSetIndexOf(const ParameterValues& values) noexcept
     const int family = guitarFamilyOf(values);
     int index = family;
     if (family == sgLeadFamily)
-        index = 7;
+        index = sgLeadSlot;
     else if (family == tStyleFamily)
-        index = 3 + values.integer(Param::tPickup) + 2 * values.integer(Param::tArticulation);
-    return std::clamp(index, 0, 7);
+        index = tStyleSlot(values.integer(Param::tPickup), values.integer(Param::tArticulation));
+    return std::clamp(index, 0, sampleSlotCount - 1);
 }
 
 } // namespace rasmet

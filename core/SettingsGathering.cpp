@@ -28,19 +28,19 @@ PerformanceSettings gatherPerformanceSettings(const ParameterValues& v, bool leg
     const int family = guitarFamilyOf(v);
     PerformanceSettings s;
     s.stringMask = 0;
-    for (size_t i = 0; i < 6; ++i)
+    for (size_t i = 0; i < guitarStringCount; ++i)
     {
         s.openNotes[i] = v.integer(stringTuningParams[i]);
         if (v.on(stringSwitchParams[i]))
             s.stringMask |= 1 << i;
     }
     s.capo = v.integer(Param::capo);
-    s.midiMode = v.integer(Param::midiMode);
+    s.midiMode = static_cast<MidiMode>(v.integer(Param::midiMode));
     s.root = v.integer(Param::root);
     s.quality = v.integer(Param::quality);
     s.voicing = v.integer(Param::voicing);
     s.bass = v.integer(Param::bass) - 1;
-    s.stroke = v.integer(Param::stroke);
+    s.stroke = static_cast<StrokeKind>(v.integer(Param::stroke));
     s.velocity = v.get(Param::velocity) / 127.0f;
     s.strumMs = v.get(Param::strum);
     s.human = v.get(Param::human) / 100.0f;

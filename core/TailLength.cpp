@@ -14,7 +14,7 @@ namespace rasmet
 double tailLengthSeconds(const ParameterValues& values, double tempo) noexcept
 {
     double factor = 1.0;
-    for (size_t s = 0; s < 6; ++s)
+    for (size_t s = 0; s < guitarStringCount; ++s)
     {
         const double down = standardOpenNotes[s] - values.integer(stringTuningParams[s]);
         factor = std::max(factor, std::pow(2.0, down / 12.0));

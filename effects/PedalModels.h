@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ParameterChoices.h"
+
 #include <array>
 #include <cstdint>
 
@@ -17,13 +19,11 @@ struct PedalModelInfo
     std::uint32_t colour;
 };
 
-inline constexpr int pedalModelCount = 4;
-
 inline constexpr std::array<PedalModelInfo, pedalModelCount> pedalModels{{
-    {"808 Overdrive / TS808", "TS808 character", "Drive", "Tone", 0xff72c59bu},
-    {"DS Distortion / DS-1", "DS-1 character", "Distortion", "Tone", 0xffefa35du},
-    {"Rodent / RAT", "RAT character / more Filter = darker", "Distortion", "Filter", 0xffb3bdcdu},
-    {"Pi Fuzz / Big Muff", "Big Muff character", "Sustain", "Tone", 0xffda928eu},
+    {pedalModelNames[0], "TS808 character", "Drive", "Tone", 0xff72c59bu},
+    {pedalModelNames[1], "DS-1 character", "Distortion", "Tone", 0xffefa35du},
+    {pedalModelNames[2], "RAT character / more Filter = darker", "Distortion", "Filter", 0xffb3bdcdu},
+    {pedalModelNames[3], "Big Muff character", "Sustain", "Tone", 0xffda928eu},
 }};
 
 } // namespace rasmet

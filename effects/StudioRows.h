@@ -1,61 +1,23 @@
 #pragma once
 
+#include "core/common/EffectParameterTable.h"
+
 #include <cstddef>
 
 namespace rasmet
 {
 
 // Row indices of the studio settings record, in the order of the effect parameter table.
+// clang-format off
 enum class StudioRow : int
 {
-    tone,
-    body,
-    air,
-    lowCut,
-    bodyFreq,
-    toneMix,
-    compress,
-    compThreshold,
-    compRatio,
-    compAttack,
-    compRelease,
-    compMakeup,
-    driveMix,
-    driveGain,
-    driveTone,
-    driveBias,
-    cabinet,
-    driveLevel,
-    chorus,
-    modRate,
-    modDepth,
-    modCentre,
-    modFeedback,
-    modWidth,
-    delay,
-    delayTime,
-    feedback,
-    crossfeed,
-    delayLow,
-    delayHigh,
-    delayColour,
-    delayWidth,
-    reverb,
-    reverbDecay,
-    preDelay,
-    room,
-    damping,
-    reverbWidth,
-    reverbLow,
-    reverbHigh,
-    output,
-    pan,
-    width,
-    fxMix,
-    ceiling,
-    limitRelease,
+#define CORVEL_STUDIO_ROW(param, ...) param,
+    CORVEL_EFFECT_ROWS(CORVEL_STUDIO_ROW)
+#undef CORVEL_STUDIO_ROW
     count
 };
+// clang-format on
+static_assert(static_cast<int>(StudioRow::count) == effectRowCount);
 
 // The seven sections, in chain order; also the order of the section switches.
 enum class StudioSection : int

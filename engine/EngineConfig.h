@@ -11,7 +11,7 @@ namespace rasmet
 // Sizes and tuning constants shared by the guitar engine's layers.
 namespace engineConfig
 {
-constexpr int stringCount = 6;
+constexpr int stringCount = guitarStringCount;
 constexpr int stringVoiceCount = 48;
 constexpr int releaseVoiceCount = 24;
 constexpr int gestureVoiceCount = 24;

@@ -31,7 +31,8 @@ void GuitarEngine::strum(int direction, bool pick, int key, int channel, int ski
                          float velocity) noexcept
 {
     const ChordShape shape = currentChordShape();
-    const StrokeKind kind = pick ? StrokeKind::pick : (direction < 0 ? StrokeKind::up : StrokeKind::down);
+    const StrokeKind kind =
+        pick ? StrokeKind::pickChord : (direction < 0 ? StrokeKind::strumUp : StrokeKind::strumDown);
     const StringOrder order = pick ? pickOrder(shape.frets, shape.openNotes, current.pattern, random)
                                    : strumOrder(shape.frets, shape.openNotes, direction);
     const int n = order.count;
@@ -112,7 +113,8 @@ void GuitarEngine::chordKeyOn(int k, int channel, float keyVelocity, float rawVe
     chord.lastKeyVelocity = rawVelocity;
 
     if (!arp.running)
-        strum(current.stroke == 1 ? -1 : +1, current.stroke == 2, k, channel, keep, keyVelocity);
+        strum(current.stroke == StrokeKind::strumUp ? -1 : +1, current.stroke == StrokeKind::pickChord, k,
+              channel, keep, keyVelocity);
     else if (!continues)
     {
         arp.stepIndex = 0;

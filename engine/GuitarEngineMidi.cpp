@@ -1,5 +1,6 @@
 #include "engine/GuitarEngine.h"
 
+#include "core/common/MidiMap.h"
 #include "samples/SampleSet.h"
 
 #include <algorithm>
@@ -7,14 +8,6 @@
 
 namespace rasmet
 {
-namespace
-{
-constexpr int strumDownKey = 24;
-constexpr int strumUpKey = 26;
-constexpr int pickChordKey = 28;
-constexpr int stopKey = 29;
-} // namespace
-
 float GuitarEngine::playedVelocity(int midiVelocity, float settingsVelocity) const noexcept
 {
     // A pick strength of 100 (of 127) passes the key velocity through.
@@ -72,11 +65,11 @@ void GuitarEngine::handleMidi(const juce::MidiMessage& m) noexcept
     {
         const int k = m.getNoteNumber();
         const float kv = playedVelocity(m.getVelocity(), current.velocity);
-        if (k == strumDownKey || k == strumUpKey || k == pickChordKey)
-            strum(k == strumUpKey ? -1 : +1, k == pickChordKey, -1, 1, 0, kv);
-        else if (k == stopKey)
+        if (k == midiKey::strumDown || k == midiKey::strumUp || k == midiKey::pickChord)
+            strum(k == midiKey::strumUp ? -1 : +1, k == midiKey::pickChord, -1, 1, 0, kv);
+        else if (k == midiKey::stop)
             allNotesOff();
-        else if (current.midiMode == 1)
+        else if (current.midiMode == MidiMode::chordKeys)
             chordKeyOn(k, channel, kv, static_cast<float>(m.getVelocity()) / 127.0f);
         else
         {
@@ -100,19 +93,19 @@ void GuitarEngine::handleController(int controller, int value, int channel) noex
     auto& controls = voiceLayer.channels()[channel];
     switch (controller)
     {
-    case 64:
-        controls.sustain = value >= 64;
+    case midiController::sustain:
+        controls.sustain = value >= midiController::sustainDownFrom;
         if (!controls.sustain)
             releaseSustained(channel);
         break;
-    case 1:
+    case midiController::modWheel:
         controls.modWheel = static_cast<float>(value) / 127.0f;
         break;
-    case 7:
-    case 11:
+    case midiController::volume:
+    case midiController::expression:
         controls.volume = static_cast<float>(value) / 127.0f;
         break;
-    case 121:
+    case midiController::resetAllControllers:
         controls.resetControllers();
         releaseSustained(channel);
         break;
@@ -126,7 +119,7 @@ void GuitarEngine::noteOff(int k, int channel) noexcept
     auto& controls = voiceLayer.channels()[channel];
     controls.keyPressure[static_cast<std::size_t>(k & 127)] = 0.0f;
     const auto now = clock();
-    if (current.midiMode == 1 && heldKeys.count(channel, k) > 0)
+    if (current.midiMode == MidiMode::chordKeys && heldKeys.count(channel, k) > 0)
     {
         if (heldKeys.release(channel, k) > 0)
             return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/common/GuitarStrings.h"
+#include "core/common/ParameterChoices.h"
+
 #include <array>
 #include <cstddef>
 
@@ -10,15 +13,15 @@ namespace rasmet
 // copied whole into the engine. The initial values are what the engine holds before its first block.
 struct PerformanceSettings
 {
-    std::array<int, 6> openNotes{40, 45, 50, 55, 59, 64};
+    std::array<int, guitarStringCount> openNotes = standardOpenNotes;
     int capo = 0;
     int stringMask = 0x3f; // bit s: string s plays in chords
-    int midiMode = 0;      // 0 notes, 1 chord keys
+    MidiMode midiMode = MidiMode::notes;
     int root = 0;
     int quality = 0;
     int voicing = 0;
-    int bass = -1;  // -1 any bass, else pitch class
-    int stroke = 0; // 0 strum down, 1 strum up, 2 pick chord
+    int bass = -1; // -1 any bass, else pitch class
+    StrokeKind stroke = StrokeKind::strumDown;
     float velocity = 0.78f;
     float strumMs = 70.0f;
     float human = 0.3f;

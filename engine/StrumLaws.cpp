@@ -6,8 +6,8 @@
 namespace rasmet
 {
 
-StringOrder strumOrder(const std::array<int, 6>& frets, const std::array<int, 6>& openNotes,
-                       int direction) noexcept
+StringOrder strumOrder(const std::array<int, guitarStringCount>& frets,
+                       const std::array<int, guitarStringCount>& openNotes, int direction) noexcept
 {
     StringOrder order;
     for (int i = 0; i < engineConfig::stringCount; ++i)
@@ -19,7 +19,8 @@ StringOrder strumOrder(const std::array<int, 6>& frets, const std::array<int, 6>
     return order;
 }
 
-StringOrder pickOrder(const std::array<int, 6>& frets, const std::array<int, 6>& openNotes, int pattern,
+StringOrder pickOrder(const std::array<int, guitarStringCount>& frets,
+                      const std::array<int, guitarStringCount>& openNotes, int pattern,
                       EngineRandom& random) noexcept
 {
     StringOrder order = strumOrder(frets, openNotes, +1);
@@ -58,11 +59,11 @@ float strokeLoudness(StrokeKind kind, int i, int s) noexcept
 {
     switch (kind)
     {
-    case StrokeKind::pick:
+    case StrokeKind::pickChord:
         return i == 0 ? 1.0f : 0.92f;
-    case StrokeKind::up:
+    case StrokeKind::strumUp:
         return 0.78f + 0.046f * static_cast<float>(s);
-    case StrokeKind::down:
+    case StrokeKind::strumDown:
     default:
         return 1.0f - 0.023f * static_cast<float>(s);
     }
@@ -72,11 +73,11 @@ float strokeBrightness(StrokeKind kind) noexcept
 {
     switch (kind)
     {
-    case StrokeKind::pick:
+    case StrokeKind::pickChord:
         return 0.0f;
-    case StrokeKind::up:
+    case StrokeKind::strumUp:
         return 0.08f;
-    case StrokeKind::down:
+    case StrokeKind::strumDown:
     default:
         return -0.035f;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/ParameterChoices.h"
 #include "engine/EngineConfig.h"
 #include "engine/EngineRandom.h"
 
@@ -20,13 +21,6 @@ struct StringOrder
     int operator[](int i) const noexcept { return strings[static_cast<std::size_t>(i)]; }
 };
 
-enum class StrokeKind
-{
-    down,
-    up,
-    pick
-};
-
 // A chord's string sounds when it is fretted and gives a valid note.
 inline bool stringSounds(int fret, int openNote) noexcept
 {
@@ -34,12 +28,13 @@ inline bool stringSounds(int fret, int openNote) noexcept
 }
 
 // Sounding strings low to high for a down strum, high to low for an up strum.
-StringOrder strumOrder(const std::array<int, 6>& frets, const std::array<int, 6>& openNotes,
-                       int direction) noexcept;
+StringOrder strumOrder(const std::array<int, guitarStringCount>& frets,
+                       const std::array<int, guitarStringCount>& openNotes, int direction) noexcept;
 
 // Sounding strings low to high, rearranged by the pick pattern (0 ascending, 1 descending,
 // 2 up and down, 3 random; the random pattern draws from the engine's generator).
-StringOrder pickOrder(const std::array<int, 6>& frets, const std::array<int, 6>& openNotes, int pattern,
+StringOrder pickOrder(const std::array<int, guitarStringCount>& frets,
+                      const std::array<int, guitarStringCount>& openNotes, int pattern,
                       EngineRandom& random) noexcept;
 
 // Frames from the first string of a strum to entry i of n: the hand speeds up across the strings.

@@ -9,6 +9,10 @@
 
 namespace rasmet
 {
+
+// The gesture round-robins and counters are sized by the engine and indexed by a set's gestures.
+static_assert(engineConfig::gestureSlotCount == SampleSet::maxGestures);
+
 namespace
 {
 constexpr double twoPi = 6.283185307179586;

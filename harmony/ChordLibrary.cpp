@@ -16,10 +16,10 @@ juce::String embeddedDatabase()
 bool readShape(const juce::var& value, ChordShape& shape)
 {
     const auto* frets = value.getArray();
-    if (frets == nullptr || frets->size() != 6)
+    if (frets == nullptr || frets->size() != guitarStringCount)
         return false;
-    std::array<int, 6> read{};
-    for (int s = 0; s < 6; ++s)
+    std::array<int, guitarStringCount> read{};
+    for (int s = 0; s < guitarStringCount; ++s)
     {
         const auto& fret = frets->getReference(s);
         if (!(fret.isInt() || fret.isInt64() || fret.isDouble()))

@@ -12,20 +12,21 @@ namespace rasmet
 // the open notes those frets refer to. Plain value record, cheap to copy on the audio thread.
 struct ChordShape
 {
-    std::array<int, 6> frets{-1, -1, -1, -1, -1, -1};
-    std::array<int, 6> openNotes = standardOpenNotes;
+    std::array<int, guitarStringCount> frets{-1, -1, -1, -1, -1, -1};
+    std::array<int, guitarStringCount> openNotes = standardOpenNotes;
     int baseFret = 0;       // lowest fret above 0 among the played strings (frets of 30 or more ignored)
     int bassPitchClass = 0; // pitch class of the lowest sounding note
 
     // A shape with baseFret and bassPitchClass derived from the frets.
-    static ChordShape fromFrets(const std::array<int, 6>& frets,
-                                const std::array<int, 6>& openNotes = standardOpenNotes) noexcept
+    static ChordShape
+    fromFrets(const std::array<int, guitarStringCount>& frets,
+              const std::array<int, guitarStringCount>& openNotes = standardOpenNotes) noexcept
     {
         ChordShape shape;
         shape.frets = frets;
         shape.openNotes = openNotes;
         int lowest = 1 << 20;
-        for (std::size_t s = 0; s < 6; ++s)
+        for (std::size_t s = 0; s < guitarStringCount; ++s)
         {
             const int f = frets[s];
             if (f < 0)
@@ -40,7 +41,7 @@ struct ChordShape
     }
 
     // All strings silent, for the given open notes.
-    static ChordShape empty(const std::array<int, 6>& openNotes = standardOpenNotes) noexcept
+    static ChordShape empty(const std::array<int, guitarStringCount>& openNotes = standardOpenNotes) noexcept
     {
         ChordShape shape;
         shape.openNotes = openNotes;

@@ -10,7 +10,7 @@ namespace rasmet
 // Six open-string MIDI notes (string 0 = low E) and the capo fret (0 = none).
 struct StringTuning
 {
-    std::array<int, 6> openNotes = standardOpenNotes;
+    std::array<int, guitarStringCount> openNotes = standardOpenNotes;
     int capo = 0;
 
     bool operator==(const StringTuning& other) const noexcept

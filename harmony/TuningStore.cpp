@@ -12,7 +12,7 @@ namespace
 const std::array<TuningEntry, TuningStore::builtInCount>& builtIns()
 {
     static const std::array<TuningEntry, TuningStore::builtInCount> tunings{{
-        {"Standard E", {40, 45, 50, 55, 59, 64}},
+        {"Standard E", standardOpenNotes},
         {"Drop D", {38, 45, 50, 55, 59, 64}},
         {"DADGAD", {38, 45, 50, 55, 57, 62}},
         {"Open D", {38, 45, 50, 54, 57, 62}},
@@ -25,12 +25,12 @@ const std::array<TuningEntry, TuningStore::builtInCount>& builtIns()
     return tunings;
 }
 
-bool readNotes(const juce::var& value, std::array<int, 6>& notes)
+bool readNotes(const juce::var& value, std::array<int, guitarStringCount>& notes)
 {
     const auto* list = value.getArray();
-    if (list == nullptr || list->size() != 6)
+    if (list == nullptr || list->size() != guitarStringCount)
         return false;
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < guitarStringCount; ++s)
     {
         const auto& v = list->getReference(s);
         if (!(v.isInt() || v.isInt64() || v.isDouble()))
@@ -115,7 +115,7 @@ TuningStore::TuningStore(juce::File userFile) : file(std::move(userFile))
         tuningEntries.push_back(std::move(entry));
 }
 
-int TuningStore::indexOf(const std::array<int, 6>& notes) const noexcept
+int TuningStore::indexOf(const std::array<int, guitarStringCount>& notes) const noexcept
 {
     for (size_t i = 0; i < tuningEntries.size(); ++i)
         if (tuningEntries[i].notes == notes)
@@ -128,7 +128,7 @@ void TuningStore::applyTuning(int index, juce::AudioProcessorValueTreeState& par
     if (index < 0 || index >= static_cast<int>(tuningEntries.size()))
         return;
     const auto& notes = tuningEntries[static_cast<size_t>(index)].notes;
-    for (size_t s = 0; s < 6; ++s)
+    for (size_t s = 0; s < guitarStringCount; ++s)
     {
         const auto id = parameterId(stringTuningParams[s]);
         auto* parameter = parameters.getParameter(juce::String(id.data(), id.size()));
@@ -140,7 +140,7 @@ void TuningStore::applyTuning(int index, juce::AudioProcessorValueTreeState& par
     }
 }
 
-bool TuningStore::saveTuning(const juce::String& typedName, const std::array<int, 6>& notes)
+bool TuningStore::saveTuning(const juce::String& typedName, const std::array<int, guitarStringCount>& notes)
 {
     const auto name = typedName.trim().substring(0, maxNameLength);
     if (name.isEmpty())
@@ -148,7 +148,7 @@ bool TuningStore::saveTuning(const juce::String& typedName, const std::array<int
     for (const auto& builtIn : builtIns())
         if (name.equalsIgnoreCase(builtIn.name))
             return false;
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < guitarStringCount; ++s)
         if (!isValidOpenNote(s, notes[static_cast<size_t>(s)]))
             return false;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/GuitarStrings.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -12,7 +14,7 @@ namespace rasmet
 struct TuningEntry
 {
     juce::String name;
-    std::array<int, 6> notes{};
+    std::array<int, guitarStringCount> notes{};
 };
 
 // True when a note lies within 12 semitones of the string's standard note, the range of its parameter.
@@ -36,7 +38,7 @@ public:
     const std::vector<TuningEntry>& entries() const noexcept { return tuningEntries; }
 
     // Index of the first entry with exactly these notes, or -1 (a custom tuning).
-    int indexOf(const std::array<int, 6>& notes) const noexcept;
+    int indexOf(const std::array<int, guitarStringCount>& notes) const noexcept;
 
     // Sets the six open-string parameters to an entry's notes, each as one host change gesture.
     // Indexes outside the list do nothing.
@@ -45,7 +47,7 @@ public:
     // Stores the notes under the name (trimmed, cut to 48 characters), replacing a user entry of exactly
     // that name. Fails for an empty or built-in name (letter case ignored), invalid notes, or a file that
     // cannot be written; a failed save changes neither the file nor the entries.
-    bool saveTuning(const juce::String& name, const std::array<int, 6>& notes);
+    bool saveTuning(const juce::String& name, const std::array<int, guitarStringCount>& notes);
 
 private:
     juce::File file;

@@ -20,7 +20,7 @@ float meanPitch(const ChordShape& shape, int shift) noexcept
 {
     int sum = 0;
     int played = 0;
-    for (size_t s = 0; s < 6; ++s)
+    for (size_t s = 0; s < guitarStringCount; ++s)
         if (shape.frets[s] >= 0)
         {
             sum += shape.frets[s] + shape.openNotes[s] + shift;
@@ -68,7 +68,7 @@ std::optional<ChordShape> fitShape(const ChordShape& shape, const StringTuning& 
     int minFret = 100;
     int maxFret = 0;
 
-    for (size_t s = 0; s < 6; ++s)
+    for (size_t s = 0; s < guitarStringCount; ++s)
     {
         const int f = shape.frets[s];
         if (f < 0)

@@ -1,5 +1,7 @@
 #include "presets/EffectPresets.h"
 
+#include "core/common/ParameterChoices.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -7,34 +9,10 @@ namespace rasmet
 {
 namespace
 {
-enum DriveCharacter : int
-{
-    warmSaturation = 0,
-    overdrive,
-    fuzz
-};
-enum ModCharacter : int
-{
-    chorusMode = 0,
-    flanger,
-    phaser
-};
-enum DelaySync : int
-{
-    freeTime = 0,
-    sixteenth,
-    eighth,
-    dottedEighth,
-    quarter,
-    dottedQuarter,
-    half
-};
-enum ReverbCharacter : int
-{
-    roomSpace = 0,
-    hall,
-    plate
-};
+using Drive = DriveCharacter;
+using Mod = ModCharacter;
+using Sync = DelaySync;
+using Space = ReverbCharacter;
 
 // clang-format off
 std::array<std::vector<EffectPreset>, effectSectionCount> buildEffectPresets()
@@ -60,48 +38,48 @@ std::array<std::vector<EffectPreset>, effectSectionCount> buildEffectPresets()
                            {P::compRelease, 65}, {P::compMakeup, 2}}},
         },
         { // Drive
-            {"Clean warmth", {{P::driveMix, 18}, {P::driveGain, 7}, {P::driveLevel, -2}, {P::cabinet, 10}}, warmSaturation},
-            {"Rasmet edge", {{P::driveMix, 42}, {P::driveGain, 15}, {P::driveTone, 5200}, {P::driveLevel, -6}}, overdrive},
+            {"Clean warmth", {{P::driveMix, 18}, {P::driveGain, 7}, {P::driveLevel, -2}, {P::cabinet, 10}}, choiceIndex(Drive::warmSaturation)},
+            {"Rasmet edge", {{P::driveMix, 42}, {P::driveGain, 15}, {P::driveTone, 5200}, {P::driveLevel, -6}}, choiceIndex(Drive::overdrive)},
             {"Blues overdrive", {{P::driveMix, 70}, {P::driveGain, 23}, {P::driveTone, 3800}, {P::driveBias, 25},
-                                 {P::cabinet, 65}, {P::driveLevel, -10}}, overdrive},
+                                 {P::cabinet, 65}, {P::driveLevel, -10}}, choiceIndex(Drive::overdrive)},
             {"Vintage fuzz", {{P::driveMix, 100}, {P::driveGain, 30}, {P::driveTone, 2600}, {P::driveBias, 45},
-                              {P::cabinet, 80}, {P::driveLevel, -14}}, fuzz},
+                              {P::cabinet, 80}, {P::driveLevel, -14}}, choiceIndex(Drive::fuzz)},
             {"Lo-fi nylon", {{P::driveMix, 55}, {P::driveGain, 17}, {P::driveTone, 1200}, {P::cabinet, 90},
-                             {P::driveLevel, -8}}, warmSaturation},
+                             {P::driveLevel, -8}}, choiceIndex(Drive::warmSaturation)},
         },
         { // Mod
-            {"Gentle double", {{P::chorus, 22}, {P::modRate, 0.28f}, {P::modDepth, 24}, {P::modCentre, 46}}, chorusMode},
-            {"Wide chorus", {{P::chorus, 48}, {P::modRate, 0.55f}, {P::modDepth, 55}, {P::modWidth, 100}}, chorusMode},
+            {"Gentle double", {{P::chorus, 22}, {P::modRate, 0.28f}, {P::modDepth, 24}, {P::modCentre, 46}}, choiceIndex(Mod::chorus)},
+            {"Wide chorus", {{P::chorus, 48}, {P::modRate, 0.55f}, {P::modDepth, 55}, {P::modWidth, 100}}, choiceIndex(Mod::chorus)},
             {"Slow flange", {{P::chorus, 55}, {P::modRate, 0.16f}, {P::modDepth, 65}, {P::modCentre, 32},
-                             {P::modFeedback, 55}}, flanger},
-            {"Jet flange", {{P::chorus, 65}, {P::modRate, 0.45f}, {P::modDepth, 82}, {P::modFeedback, -65}}, flanger},
-            {"Rasmet phaser", {{P::chorus, 45}, {P::modRate, 0.35f}, {P::modDepth, 65}, {P::modFeedback, 25}}, phaser},
-            {"Rotating phase", {{P::chorus, 75}, {P::modRate, 2.2f}, {P::modDepth, 80}, {P::modWidth, 100}}, phaser},
+                             {P::modFeedback, 55}}, choiceIndex(Mod::flanger)},
+            {"Jet flange", {{P::chorus, 65}, {P::modRate, 0.45f}, {P::modDepth, 82}, {P::modFeedback, -65}}, choiceIndex(Mod::flanger)},
+            {"Rasmet phaser", {{P::chorus, 45}, {P::modRate, 0.35f}, {P::modDepth, 65}, {P::modFeedback, 25}}, choiceIndex(Mod::phaser)},
+            {"Rotating phase", {{P::chorus, 75}, {P::modRate, 2.2f}, {P::modDepth, 80}, {P::modWidth, 100}}, choiceIndex(Mod::phaser)},
         },
         { // Delay
             {"Slapback", {{P::delay, 22}, {P::delayTime, 95}, {P::feedback, 10}, {P::crossfeed, 0}, {P::delayHigh, 6000}},
-             freeTime},
+             choiceIndex(Sync::freeTime)},
             {"Tape echo", {{P::delay, 30}, {P::delayTime, 310}, {P::feedback, 38}, {P::delayColour, 65}, {P::delayHigh, 3200},
-                           {P::crossfeed, 35}}, freeTime},
-            {"Dotted ping-pong", {{P::delay, 30}, {P::feedback, 40}, {P::delayHigh, 6500}}, dottedEighth},
-            {"Eighth notes", {{P::delay, 24}, {P::feedback, 28}, {P::crossfeed, 20}}, eighth},
-            {"Wide quarter", {{P::delay, 35}, {P::feedback, 45}, {P::delayWidth, 100}}, quarter},
+                           {P::crossfeed, 35}}, choiceIndex(Sync::freeTime)},
+            {"Dotted ping-pong", {{P::delay, 30}, {P::feedback, 40}, {P::delayHigh, 6500}}, choiceIndex(Sync::dottedEighth)},
+            {"Eighth notes", {{P::delay, 24}, {P::feedback, 28}, {P::crossfeed, 20}}, choiceIndex(Sync::eighth)},
+            {"Wide quarter", {{P::delay, 35}, {P::feedback, 45}, {P::delayWidth, 100}}, choiceIndex(Sync::quarter)},
             {"Ambient repeats", {{P::delay, 55}, {P::delayTime, 750}, {P::feedback, 70}, {P::delayColour, 30},
-                                 {P::delayHigh, 4200}}, freeTime},
+                                 {P::delayHigh, 4200}}, choiceIndex(Sync::freeTime)},
             {"Dark echo", {{P::delay, 38}, {P::delayTime, 440}, {P::feedback, 55}, {P::delayLow, 250}, {P::delayHigh, 1800},
-                           {P::delayColour, 70}}, freeTime},
+                           {P::delayColour, 70}}, choiceIndex(Sync::freeTime)},
         },
         { // Reverb
-            {"Small studio", {{P::reverb, 16}, {P::reverbDecay, 0.65f}, {P::room, 20}, {P::preDelay, 5}}, roomSpace},
+            {"Small studio", {{P::reverb, 16}, {P::reverbDecay, 0.65f}, {P::room, 20}, {P::preDelay, 5}}, choiceIndex(Space::room)},
             {"Wooden room", {{P::reverb, 24}, {P::reverbDecay, 1.3f}, {P::room, 45}, {P::damping, 65}, {P::reverbHigh, 6500}},
-             roomSpace},
-            {"Concert hall", {{P::reverb, 28}, {P::reverbDecay, 3.4f}, {P::room, 75}, {P::preDelay, 28}}, hall},
-            {"Warm plate", {{P::reverb, 26}, {P::reverbDecay, 2.2f}, {P::room, 52}, {P::preDelay, 18}, {P::damping, 55}}, plate},
+             choiceIndex(Space::room)},
+            {"Concert hall", {{P::reverb, 28}, {P::reverbDecay, 3.4f}, {P::room, 75}, {P::preDelay, 28}}, choiceIndex(Space::hall)},
+            {"Warm plate", {{P::reverb, 26}, {P::reverbDecay, 2.2f}, {P::room, 52}, {P::preDelay, 18}, {P::damping, 55}}, choiceIndex(Space::plate)},
             {"Bright plate", {{P::reverb, 32}, {P::reverbDecay, 2.8f}, {P::room, 65}, {P::damping, 20}, {P::reverbHigh, 16000}},
-             plate},
-            {"Cathedral", {{P::reverb, 48}, {P::reverbDecay, 7.5f}, {P::room, 100}, {P::preDelay, 55}, {P::damping, 35}}, hall},
+             choiceIndex(Space::plate)},
+            {"Cathedral", {{P::reverb, 48}, {P::reverbDecay, 7.5f}, {P::room, 100}, {P::preDelay, 55}, {P::damping, 35}}, choiceIndex(Space::hall)},
             {"Dream space", {{P::reverb, 65}, {P::reverbDecay, 11}, {P::room, 95}, {P::preDelay, 85}, {P::reverbLow, 300},
-                             {P::damping, 70}}, hall},
+                             {P::damping, 70}}, choiceIndex(Space::hall)},
         },
         { // Output
             {"Unity", {}},

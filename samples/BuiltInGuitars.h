@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/GuitarStrings.h"
+#include "samples/SampleSlots.h"
 
 #include <array>
 
@@ -13,9 +14,9 @@ struct BuiltInGuitar
 {
     enum Row
     {
-        archtop = 0,
-        humbucker = 1,
-        sStyle = 2
+        archtop = archtopSlot,
+        humbucker = humbuckerSlot,
+        sStyle = sStyleSlot
     };
 
     int row;

@@ -58,11 +58,11 @@ ManifestRules archtopRules()
             rules.regions.push_back({true, z.low, z.high, z.root, 0, take, "corvel/" + stem + "_2.wav",
                                      "rasmet/" + stem + "_1.wav"});
         }
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < builtInGuitars[BuiltInGuitar::archtop].gestureCount; ++i)
     {
-        const auto name = i < 6    ? "mute_string" + num(i + 1)
-                          : i < 10 ? "mute_strings" + num(i - 5)
-                                   : "perc_" + num(i - 9);
+        const auto name = i < guitarStringCount ? "mute_string" + num(i + 1)
+                          : i < 10              ? "mute_strings" + num(i - 5)
+                                                : "perc_" + num(i - 9);
         for (int take = 0; take < (i < 10 ? 5 : 4); ++take)
         {
             const auto stem = name + "_rr" + num(take + 1);
@@ -149,7 +149,7 @@ ManifestRules sStyleRules()
     };
 
     ManifestRules rules;
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < guitarStringCount; ++s)
     {
         const int open = standardOpenNotes[size_t(s)];
         for (int m = open; m <= open + 20; ++m)

@@ -8,6 +8,16 @@
 
 namespace rasmet
 {
+
+static_assert(
+    []
+    {
+        for (const auto& row : builtInGuitars)
+            if (row.gestureCount > SampleSet::maxGestures)
+                return false;
+        return true;
+    }(),
+    "a built-in guitar has more gestures than a sample set holds");
 namespace
 {
 
@@ -89,7 +99,7 @@ juce::String checkGaps(const SampleSet& set, bool sStyle)
 {
     if (sStyle)
     {
-        for (int s = 0; s < 6; ++s)
+        for (int s = 0; s < guitarStringCount; ++s)
             for (int m = standardOpenNotes[size_t(s)]; m <= standardOpenNotes[size_t(s)] + 20; ++m)
                 for (int take = 0; take < 3; ++take)
                     if (set.strings[size_t(s)][size_t(take)][size_t(m)] == nullptr)

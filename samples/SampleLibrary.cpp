@@ -71,16 +71,16 @@ bool SampleLibrary::isInstalled(const juce::File& root, int slot)
 {
     switch (slot)
     {
-    case 0:
-    case 1:
+    case archtopSlot:
+    case humbuckerSlot:
         return true;
-    case 2:
+    case sStyleSlot:
         return root.getChildFile("nyanshell-strat/samples").isDirectory();
-    case 3:
-    case 5:
+    case tStyleBridgeSlot:
+    case tStyleBridgeMuteSlot:
         return root.getChildFile("tstyle-gpl/bridge").isDirectory();
-    case 4:
-    case 6:
+    case tStyleNeckSlot:
+    case tStyleNeckMuteSlot:
         return root.getChildFile("tstyle-gpl/neck").isDirectory();
     default:
         return root.getChildFile("sg-lead/map.json").existsAsFile();
@@ -141,8 +141,8 @@ juce::String SampleLibrary::readyText(bool sStyle, bool bridge, bool neck, bool 
 
 juce::String SampleLibrary::currentReadyText() const
 {
-    return readyText(getSampleSet(2) != nullptr, getSampleSet(3) != nullptr, getSampleSet(4) != nullptr,
-                     getSampleSet(7) != nullptr);
+    return readyText(getSampleSet(sStyleSlot) != nullptr, getSampleSet(tStyleBridgeSlot) != nullptr,
+                     getSampleSet(tStyleNeckSlot) != nullptr, getSampleSet(sgLeadSlot) != nullptr);
 }
 
 const SampleSet* SampleLibrary::getSampleSet(int slot) const noexcept
@@ -239,7 +239,8 @@ bool SampleLibrary::loadBuiltIns(const juce::File& root)
 {
     for (const auto& row : builtInGuitars)
     {
-        if ((row.row == BuiltInGuitar::sStyle && !isInstalled(root, 2)) || getSampleSet(row.row) != nullptr)
+        if ((row.row == BuiltInGuitar::sStyle && !isInstalled(root, sStyleSlot)) ||
+            getSampleSet(row.row) != nullptr)
             continue;
         setStatus("Loading " + juce::String(row.label) + " recordings...");
         auto result = buildManifestSet(row, root.getChildFile(row.recordingsFolder),
@@ -263,7 +264,8 @@ bool SampleLibrary::loadTStyle(const juce::File& root)
         const char* name;
         int sustainSlot, muteSlot;
     };
-    for (const auto& pickup : {Pickup{"bridge", 3, 5}, Pickup{"neck", 4, 6}})
+    for (const auto& pickup : {Pickup{"bridge", tStyleBridgeSlot, tStyleBridgeMuteSlot},
+                               Pickup{"neck", tStyleNeckSlot, tStyleNeckMuteSlot}})
     {
         if (!isInstalled(root, pickup.sustainSlot) || getSampleSet(pickup.sustainSlot) != nullptr)
             continue;
@@ -288,7 +290,7 @@ bool SampleLibrary::loadTStyle(const juce::File& root)
 
 bool SampleLibrary::loadLead(const juce::File& root)
 {
-    if (!isInstalled(root, 7) || getSampleSet(7) != nullptr)
+    if (!isInstalled(root, sgLeadSlot) || getSampleSet(sgLeadSlot) != nullptr)
         return true;
     if (threadShouldExit())
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "samples/SampleSet.h"
+#include "samples/SampleSlots.h"
 
 #include <juce_core/juce_core.h>
 
@@ -24,7 +25,7 @@ namespace rasmet
 class SampleLibrary : private juce::Thread
 {
 public:
-    static constexpr int slotCount = 8;
+    static constexpr int slotCount = sampleSlotCount;
     static constexpr int waitLimitMs = 120000;
     static constexpr int stopTimeoutMs = 15000;
 

@@ -121,7 +121,7 @@ struct PlayingEngine
 
     explicit PlayingEngine(int midiMode)
     {
-        settings.midiMode = midiMode;
+        settings.midiMode = static_cast<MidiMode>(midiMode);
         settings.microphone = 0.5f;
         engine.applySettings(settings);
         engine.prepare(sampleRate);

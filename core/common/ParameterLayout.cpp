@@ -1,6 +1,7 @@
 #include "core/common/ParameterLayout.h"
 
 #include "core/common/EffectParameterTable.h"
+#include "core/common/ParameterChoices.h"
 #include "core/common/ParameterIds.h"
 #include "core/common/ParameterUnits.h"
 #include "core/common/SwitchParameter.h"
@@ -39,14 +40,20 @@ void addSwitch(Layout& layout, Param p, const juce::String& name, bool def)
     layout.add(std::make_unique<halvern::SwitchParameter>(pid(p), name, def));
 }
 
+// A studio row's parameter with the range and default of its table row, under the name it had as a
+// host parameter before the table existed.
+void addTableRow(Layout& layout, Param p, const char* name)
+{
+    const auto* row = effectRowOf(p);
+    jassert(row != nullptr);
+    addFloat(layout, p, name, row->minimum, row->maximum, row->defaultValue, row->skew);
+}
+
+// The rows that were host parameters before the effect table existed keep their place and names:
+// every row whose parameter comes before the first one the table brought.
 bool hasOwnParameterRow(Param p)
 {
-    // These rows were host parameters before the effect table existed and keep their place and names.
-    for (auto older : {Param::tone, Param::body, Param::chorus, Param::compress, Param::delay,
-                       Param::delayTime, Param::feedback, Param::reverb, Param::room, Param::output})
-        if (p == older)
-            return true;
-    return false;
+    return static_cast<int>(p) < static_cast<int>(Param::air);
 }
 
 void addInstrumentParameters(Layout& layout, const HarmonyChoiceNames& names)
@@ -60,7 +67,7 @@ void addInstrumentParameters(Layout& layout, const HarmonyChoiceNames& names)
     addFloat(layout, Param::ampTreble, "Amp treble", -12, 12, 0);
     addFloat(layout, Param::ampCabinet, "Speaker cabinet", 0, 100, 75);
     addFloat(layout, Param::ampLevel, "Amp level", -24, 6, -6);
-    addChoice(layout, Param::midiMode, "MIDI play mode", {"Notes", "Chord keys"}, 0);
+    addChoice(layout, Param::midiMode, "MIDI play mode", choiceTexts(midiModeNames), 0);
     addChoice(layout, Param::root, "Chord root", names.notes, 0);
     addChoice(layout, Param::quality, "Chord quality", names.qualities, 0);
 
@@ -79,19 +86,18 @@ void addInstrumentParameters(Layout& layout, const HarmonyChoiceNames& names)
     addChoice(layout, Param::pattern, "Picking pattern", {"Ascending", "Descending", "Up and down", "Random"},
               0);
     addChoice(layout, Param::division, "Picking rate", {"1/4", "1/8", "1/16", "1/8 triplet"}, 1);
-    addFloat(layout, Param::tone, "Tone", 0, 100, 72);
-    addFloat(layout, Param::body, "Body EQ", -12, 12, 0);
-    addFloat(layout, Param::chorus, "Chorus mix", 0, 100, 0);
-    addFloat(layout, Param::compress, "Compression", 0, 100, 12);
-    addFloat(layout, Param::delay, "Delay mix", 0, 100, 0);
-    addFloat(layout, Param::delayTime, "Delay time", 40, 1500, 350, 0.5f);
-    addFloat(layout, Param::feedback, "Delay feedback", 0, 85, 28);
-    addChoice(layout, Param::delaySync, "Delay sync",
-              {"Free time", "1/16", "1/8", "1/8 dotted", "1/4", "1/4 dotted", "1/2"}, 0);
-    addFloat(layout, Param::reverb, "Reverb mix", 0, 100, 16);
-    addFloat(layout, Param::room, "Reverb size", 0, 100, 40);
-    addFloat(layout, Param::output, "Output", -36, 6, 0);
-    addChoice(layout, Param::stroke, "Chord keys stroke", {"Strum down", "Strum up", "Pick chord"}, 0);
+    addTableRow(layout, Param::tone, "Tone");
+    addTableRow(layout, Param::body, "Body EQ");
+    addTableRow(layout, Param::chorus, "Chorus mix");
+    addTableRow(layout, Param::compress, "Compression");
+    addTableRow(layout, Param::delay, "Delay mix");
+    addTableRow(layout, Param::delayTime, "Delay time");
+    addTableRow(layout, Param::feedback, "Delay feedback");
+    addChoice(layout, Param::delaySync, "Delay sync", choiceTexts(delaySyncNames), 0);
+    addTableRow(layout, Param::reverb, "Reverb mix");
+    addTableRow(layout, Param::room, "Reverb size");
+    addTableRow(layout, Param::output, "Output");
+    addChoice(layout, Param::stroke, "Chord keys stroke", choiceTexts(strokeNames), 0);
     addSwitch(layout, Param::legato, "Smooth chord changes", true);
 }
 
@@ -118,14 +124,14 @@ void addSwitchesAndGuitarParameters(Layout& layout)
     addSwitch(layout, Param::delayOn, "Delay enabled", true);
     addSwitch(layout, Param::reverbOn, "Reverb enabled", true);
     addSwitch(layout, Param::limiterOn, "Output enabled", true);
-    addChoice(layout, Param::driveType, "Drive character", {"Warm saturation", "Overdrive", "Fuzz"}, 0);
-    addChoice(layout, Param::modType, "Modulation type", {"Chorus", "Flanger", "Phaser"}, 0);
-    addChoice(layout, Param::reverbType, "Reverb space", {"Room", "Hall", "Plate"}, 0);
+    addChoice(layout, Param::driveType, "Drive character", choiceTexts(driveCharacterNames), 0);
+    addChoice(layout, Param::modType, "Modulation type", choiceTexts(modCharacterNames), 0);
+    addChoice(layout, Param::reverbType, "Reverb space", choiceTexts(reverbCharacterNames), 0);
 
-    for (size_t s = 0; s < 6; ++s)
+    for (size_t s = 0; s < guitarStringCount; ++s)
     {
         const int base = standardOpenNotes[s];
-        const auto stringNumber = juce::String(6 - static_cast<int>(s));
+        const auto stringNumber = juce::String(guitarStringCount - static_cast<int>(s));
         addInt(layout, stringTuningParams[s], "String " + stringNumber + " open tuning", base - 12, base + 12,
                base);
         addSwitch(layout, stringSwitchParams[s], "Chord string " + stringNumber, true);
@@ -134,8 +140,7 @@ void addSwitchesAndGuitarParameters(Layout& layout)
     addInt(layout, Param::capo, "Capo fret", 0, 12, 0);
     addChoice(layout, Param::guitarModel, "Guitar model", {"Archtop / Shinyguitar", "Humbucker / Emily"}, 0);
     addSwitch(layout, Param::pedalEnabled, "Distortion pedal enabled", false);
-    addChoice(layout, Param::pedalModel, "Distortion pedal model",
-              {"808 Overdrive / TS808", "DS Distortion / DS-1", "Rodent / RAT", "Pi Fuzz / Big Muff"}, 0);
+    addChoice(layout, Param::pedalModel, "Distortion pedal model", choiceTexts(pedalModelNames), 0);
     addFloat(layout, Param::pedalDrive, "Pedal drive", 0, 100, 45);
     addFloat(layout, Param::pedalTone, "Pedal tone / filter", 0, 100, 50);
     addFloat(layout, Param::pedalLevel, "Pedal level", -30, 12, -6);

@@ -110,7 +110,7 @@ TEST(PerformanceLayer, HumanisedStrumsStayInOrderAndInRange)
 TEST(PerformanceLayer, LegatoChordChangeRestrumsOnlyTheStringsThatChange)
 {
     EngineRig rig;
-    rig.settings.midiMode = 1;
+    rig.settings.midiMode = MidiMode::chordKeys;
     rig.apply();
     rig.noteOn(48); // C: x 3 2 0 1 0
     rig.render(4000);
@@ -144,7 +144,7 @@ TEST(PerformanceLayer, LegatoChordChangeRestrumsOnlyTheStringsThatChange)
 TEST(PerformanceLayer, WithoutLegatoAChordChangeRestrumsEveryString)
 {
     EngineRig rig;
-    rig.settings.midiMode = 1;
+    rig.settings.midiMode = MidiMode::chordKeys;
     rig.settings.legato = false;
     rig.apply();
     rig.noteOn(48);
@@ -160,7 +160,7 @@ TEST(PerformanceLayer, RingKeepsVoicesAndTheArpeggiatorAfterTheKeyIsReleased)
     for (const bool ring : {true, false})
     {
         EngineRig rig;
-        rig.settings.midiMode = 1;
+        rig.settings.midiMode = MidiMode::chordKeys;
         rig.settings.arp = true;
         rig.settings.ring = ring;
         rig.settings.tempo = 120.0;
@@ -244,7 +244,7 @@ TEST(PerformanceLayer, Key29AndAllSoundOffSilenceEverything)
                              juce::MidiMessage::allNotesOff(16)})
     {
         EngineRig rig;
-        rig.settings.midiMode = 1;
+        rig.settings.midiMode = MidiMode::chordKeys;
         rig.apply();
         rig.noteOn(48);
         rig.engine.triggerGesture(0, 1.0f, 1);
@@ -262,7 +262,7 @@ TEST(PerformanceLayer, Key29AndAllSoundOffSilenceEverything)
 
 TEST(PerformanceLayer, KeySwitchesStrumAndPickTheCurrentChordInBothModes)
 {
-    for (const int mode : {0, 1})
+    for (const auto mode : {MidiMode::notes, MidiMode::chordKeys})
     {
         EngineRig rig;
         rig.settings.midiMode = mode;
@@ -338,7 +338,7 @@ TEST(PerformanceLayer, AGuitarChangeKeepsAParameterArpeggioButStopsOneFollowingA
         EngineRig rig;
         test::TinySampleSet other;
         rig.settings.arp = true;
-        rig.settings.midiMode = fromKey ? 1 : 0;
+        rig.settings.midiMode = fromKey ? MidiMode::chordKeys : MidiMode::notes;
         rig.settings.tempo = 120.0;
         rig.settings.division = 2;
         rig.apply();

@@ -146,7 +146,7 @@ TEST(PlayRecords, EveryWayAVoiceStopsIsReportedOnceWithItsCause)
 TEST(PlayRecords, AChordChangeThatKeepsAReleasedStringRingingResumesIt)
 {
     EngineRig rig;
-    rig.settings.midiMode = 1;
+    rig.settings.midiMode = MidiMode::chordKeys;
     rig.settings.legato = true;
     rig.settings.strumMs = 0.0f;
     rig.apply();

@@ -42,13 +42,13 @@ TEST(StrumLaws, SixStringSpreadOf70MsAt48kHzStartsAtTheRecordedOffsets)
 
 TEST(StrumLaws, LoudnessAndBrightnessPerStroke)
 {
-    EXPECT_FLOAT_EQ(strokeLoudness(StrokeKind::up, 0, 5), 1.01f);
-    EXPECT_FLOAT_EQ(strokeLoudness(StrokeKind::down, 0, 5), 1.0f - 0.115f);
-    EXPECT_FLOAT_EQ(strokeLoudness(StrokeKind::pick, 0, 3), 1.0f);
-    EXPECT_FLOAT_EQ(strokeLoudness(StrokeKind::pick, 1, 3), 0.92f);
-    EXPECT_FLOAT_EQ(strokeBrightness(StrokeKind::up), 0.08f);
-    EXPECT_FLOAT_EQ(strokeBrightness(StrokeKind::down), -0.035f);
-    EXPECT_FLOAT_EQ(strokeBrightness(StrokeKind::pick), 0.0f);
+    EXPECT_FLOAT_EQ(strokeLoudness(StrokeKind::strumUp, 0, 5), 1.01f);
+    EXPECT_FLOAT_EQ(strokeLoudness(StrokeKind::strumDown, 0, 5), 1.0f - 0.115f);
+    EXPECT_FLOAT_EQ(strokeLoudness(StrokeKind::pickChord, 0, 3), 1.0f);
+    EXPECT_FLOAT_EQ(strokeLoudness(StrokeKind::pickChord, 1, 3), 0.92f);
+    EXPECT_FLOAT_EQ(strokeBrightness(StrokeKind::strumUp), 0.08f);
+    EXPECT_FLOAT_EQ(strokeBrightness(StrokeKind::strumDown), -0.035f);
+    EXPECT_FLOAT_EQ(strokeBrightness(StrokeKind::pickChord), 0.0f);
 }
 
 TEST(StrumLaws, OrdersSkipUnplayedStrings)

@@ -1,6 +1,7 @@
 #include "DemoSounds.h"
 
 #include "StringModel.h"
+#include "core/common/GuitarStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,8 @@ std::vector<double> renderPerformance(const SoundRecipe& recipe, const Timeline&
     const double brightness = layerBrightness(recipe.layer) + 0.04 * random.bipolar();
     const double pick = 0.11 + 0.03 * random.unit();
     const double seconds = double(t.total) / t.rate;
-    static const double openNotes[] = {40, 45, 50, 55, 59, 64};
+    const auto openNote = [](int string)
+    { return static_cast<double>(standardOpenNotes[static_cast<std::size_t>(string % guitarStringCount)]); };
 
     switch (recipe.kind)
     {
@@ -150,8 +152,8 @@ std::vector<double> renderPerformance(const SoundRecipe& recipe, const Timeline&
         return out;
     }
     case SoundKind::mutedString:
-        return renderString(t, random, openNotes[recipe.variant % 6] + 3, openNotes[recipe.variant % 6] + 3,
-                            0, 0, false, 0.06, 0.55, pick);
+        return renderString(t, random, openNote(recipe.variant) + 3, openNote(recipe.variant) + 3, 0, 0,
+                            false, 0.06, 0.55, pick);
     case SoundKind::mutedStrings:
     {
         std::vector<double> out(t.total, 0.0);
@@ -162,8 +164,8 @@ std::vector<double> renderPerformance(const SoundRecipe& recipe, const Timeline&
             shifted.preRoll = t.preRoll + std::size_t(0.012 * s * t.rate);
             if (shifted.preRoll + 8 >= t.total)
                 break;
-            const auto one = renderString(shifted, random, openNotes[s] + 2, openNotes[s] + 2, 0, 0, false,
-                                          0.07, 0.5, pick);
+            const auto one =
+                renderString(shifted, random, openNote(s) + 2, openNote(s) + 2, 0, 0, false, 0.07, 0.5, pick);
             for (std::size_t i = 0; i < out.size(); ++i)
                 out[i] += one[i];
         }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+namespace rasmet
+{
+
+// The values of the choice parameters and the texts hosts show for them, in choice order: the one
+// list that the parameter layout, the engines and the presets share.
+
+enum class MidiMode : int
+{
+    notes,
+    chordKeys
+};
+inline constexpr std::array<const char*, 2> midiModeNames{"Notes", "Chord keys"};
+
+enum class StrokeKind : int
+{
+    strumDown,
+    strumUp,
+    pickChord
+};
+inline constexpr std::array<const char*, 3> strokeNames{"Strum down", "Strum up", "Pick chord"};
+
+// The studio sections' characters: the drive curve, the modulation type and the reverb space.
+enum class DriveCharacter : int
+{
+    warmSaturation,
+    overdrive,
+    fuzz
+};
+inline constexpr std::array<const char*, 3> driveCharacterNames{"Warm saturation", "Overdrive", "Fuzz"};
+
+enum class ModCharacter : int
+{
+    chorus,
+    flanger,
+    phaser
+};
+inline constexpr std::array<const char*, 3> modCharacterNames{"Chorus", "Flanger", "Phaser"};
+
+enum class ReverbCharacter : int
+{
+    room,
+    hall,
+    plate
+};
+inline constexpr std::array<const char*, 3> reverbCharacterNames{"Room", "Hall", "Plate"};
+
+enum class DelaySync : int
+{
+    freeTime,
+    sixteenth,
+    eighth,
+    dottedEighth,
+    quarter,
+    dottedQuarter,
+    half
+};
+inline constexpr std::array<const char*, 7> delaySyncNames{"Free time", "1/16",       "1/8", "1/8 dotted",
+                                                           "1/4",       "1/4 dotted", "1/2"};
+
+inline constexpr int pedalModelCount = 4;
+inline constexpr std::array<const char*, pedalModelCount> pedalModelNames{
+    "808 Overdrive / TS808", "DS Distortion / DS-1", "Rodent / RAT", "Pi Fuzz / Big Muff"};
+
+// The choice index of a value, as parameters and presets store it.
+template <typename Choice>
+constexpr int choiceIndex(Choice choice) noexcept
+{
+    return static_cast<int>(choice);
+}
+
+template <size_t count>
+juce::StringArray choiceTexts(const std::array<const char*, count>& names)
+{
+    juce::StringArray texts;
+    for (const auto* name : names)
+        texts.add(name);
+    return texts;
+}
+
+} // namespace rasmet
