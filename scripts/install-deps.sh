@@ -9,6 +9,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libgl-dev libpng-dev libjpeg-dev
     xvfb xauth serdi
+    fonts-liberation2
 )
 packages+=("$@")
 

@@ -17,7 +17,9 @@ constexpr float buttonCorner = 6.0f;
 
 juce::String chooseTypeface()
 {
-    // Closest widths to the design's typeface first, so that captions fit their boxes as drawn.
+    // Closest widths to the design's typeface first, so that captions fit their boxes as drawn
+    // (the text-fit tests check every caption in the typeface chosen here). scripts/install-deps.sh
+    // installs Liberation Sans; DejaVu Sans, which every fontconfig system has, fits as well.
     const auto installed = juce::Font::findAllTypefaceNames();
     for (const char* name : {"Segoe UI", "Liberation Sans", "Arial", "DejaVu Sans"})
         if (installed.contains(name))
