@@ -74,6 +74,7 @@ void InstrumentView::buildChordCard()
         *processor.parameterState().getParameter(id(Param::voicing)),
         // The value the shapes are read from is updated after this callback: refresh once it is.
         [this](float) { triggerAsyncUpdate(); });
+    voicingAttachment->sendInitialUpdate();
     voicing.onChange = [this]
     {
         if (voicing.getSelectedId() > 0)

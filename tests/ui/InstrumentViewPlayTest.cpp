@@ -339,4 +339,29 @@ TEST_F(InstrumentViewPlay, SavingATuningUnderARejectedNameWarnsAndKeepsTheList)
     EXPECT_TRUE(processor.tuningStore().userFile().deleteFile());
 }
 
+TEST_F(InstrumentViewPlay, AChordKeyFromMidiLeadsTheChordCardUntilAComboChoosesAgain)
+{
+    processor.prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    const auto block = [&](juce::MidiBuffer midi = {})
+    {
+        processor.processBlock(buffer, midi);
+        view().timerCallback();
+    };
+    set("midiMode", 1.0f);
+    block();
+    juce::MidiBuffer key;
+    key.addEvent(juce::MidiMessage::noteOn(1, 62, static_cast<juce::uint8>(100)), 0);
+    block(key);
+    ASSERT_EQ(processor.chordKeysRoot(), 2);
+    EXPECT_EQ(find<juce::Label>("chord-title").getText(), "D") << "the D key leads over the root parameter C";
+    EXPECT_EQ(find<juce::ComboBox>("root").getText(), "C");
+
+    find<juce::ComboBox>("root").setSelectedId(10, juce::sendNotificationSync); // A
+    block();
+    EXPECT_EQ(processor.chordKeysRoot(), -1) << "a chord chosen in the card replaces the key's";
+    EXPECT_EQ(find<juce::Label>("chord-title").getText(), "A");
+    processor.releaseResources();
+}
+
 } // namespace rasmet::test
