@@ -44,6 +44,7 @@ struct PlayRecord
     std::int8_t fret = 0;   // counted from the nut
     std::int8_t note = 0;   // sounding MIDI note
     PlayArticulation articulation = PlayArticulation::sustain;
+    bool chordNote = false; // one string of a strummed, picked or arpeggiated chord
     VoiceEndCause cause = VoiceEndCause::release;
 };
 

@@ -347,6 +347,7 @@ void VoiceEngine::recordStart(const StringVoice& v, int fret, float loudness,
     r.fret = static_cast<std::int8_t>(std::clamp(fret, -128, 127));
     r.note = static_cast<std::int8_t>(std::clamp(v.note, 0, 127));
     r.articulation = articulation;
+    r.chordNote = v.chordNote;
     queue->push(r);
 }
 

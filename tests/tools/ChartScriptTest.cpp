@@ -13,7 +13,7 @@ std::optional<ChordChoice> letterChords(const juce::String& symbol)
     const int root = roots.indexOfChar(symbol[0]);
     if (root < 0 || symbol[0] == '.' || symbol.length() > 2 || (symbol.length() == 2 && symbol[1] != 'm'))
         return std::nullopt;
-    return ChordChoice{root, symbol.length() == 2 ? 1 : 0, -1};
+    return ChordChoice{root, symbol.length() == 2 ? 1 : 0, -1, {}};
 }
 
 struct Stroke

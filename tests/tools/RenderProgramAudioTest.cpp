@@ -1,7 +1,5 @@
 #include "RenderProgramSupport.h"
 
-#include "DemoLibrary.h"
-
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
@@ -11,23 +9,6 @@ namespace rasmet::test
 namespace
 {
 constexpr double rate = 48000.0;
-
-// The two core guitars with notes of 30 ms, so strums leave silence between their strings.
-const juce::File& tinyRoot()
-{
-    static const ScopedFolder folder;
-    static const bool written = []
-    {
-        demo::DemoLibraryOptions options;
-        options.root = folder.folder.getChildFile("Samples");
-        options.models = {"shinyguitar", "emilyguitar"};
-        options.noteSeconds = 0.03;
-        return demo::writeDemoLibrary(options).isEmpty();
-    }();
-    EXPECT_TRUE(written);
-    static const juce::File root = folder.folder.getChildFile("Samples");
-    return root;
-}
 
 struct Wav
 {
@@ -119,7 +100,7 @@ class RenderProgramAudio : public ::testing::Test
 protected:
     ProgramRun render(juce::StringArray arguments)
     {
-        arguments.addArray({"--samples", tinyRoot().getFullPathName()});
+        arguments.addArray({"--samples", tinyCoreRoot().getFullPathName()});
         return runRender(arguments, home.folder);
     }
     juce::File file(const char* name) const { return home.folder.getChildFile(name); }
@@ -227,14 +208,15 @@ TEST_F(RenderProgramAudio, SeveralSoundsPlayTheInputInTurnAndTheRootCanBeRemembe
     expectOnsetsNear(onsets(wav.audio, static_cast<int>(0.5 * rate)), {0.0, 4.0});
 
     const auto pathFile = home.folder.getChildFile(".config/Halvern Audio/Halvern Corvel/samples.path");
-    EXPECT_EQ(pathFile.loadFileAsString().trim(), tinyRoot().getFullPathName());
+    EXPECT_EQ(pathFile.loadFileAsString().trim(), tinyCoreRoot().getFullPathName());
 }
 
 TEST_F(RenderProgramAudio, InfoReportsRootStatusSlotsLatencyAndTail)
 {
     const auto run = render({"--info", "--set", "reverbDecay=4", "--set", "tuneLowE=28"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(run.output.contains("Sample root:  " + tinyRoot().getFullPathName() + "\n")) << run.output;
+    EXPECT_TRUE(run.output.contains("Sample root:  " + tinyCoreRoot().getFullPathName() + "\n"))
+        << run.output;
     EXPECT_TRUE(
         run.output.contains("Library:      Archtop + Humbucker ready / optional banks not installed"));
     EXPECT_TRUE(run.output.contains("slot 0  Archtop                        loaded, 846 recordings, "))

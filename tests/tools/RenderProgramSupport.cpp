@@ -1,5 +1,7 @@
 #include "RenderProgramSupport.h"
 
+#include "DemoLibrary.h"
+
 namespace rasmet::test
 {
 
@@ -13,6 +15,21 @@ ScopedFolder::ScopedFolder()
 ScopedFolder::~ScopedFolder()
 {
     folder.deleteRecursively();
+}
+
+const juce::File& tinyCoreRoot()
+{
+    static const ScopedFolder folder;
+    static const juce::File root = [&]
+    {
+        demo::DemoLibraryOptions options;
+        options.root = folder.folder.getChildFile("Samples");
+        options.models = {"shinyguitar", "emilyguitar"};
+        options.noteSeconds = 0.03;
+        // A root that failed to generate is missing, and every render from it says so.
+        return demo::writeDemoLibrary(options).isEmpty() ? options.root : juce::File();
+    }();
+    return root;
 }
 
 ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home)

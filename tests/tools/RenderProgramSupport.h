@@ -19,6 +19,10 @@ struct ProgramRun
     juce::String output; // standard output and error together
 };
 
+// The two core guitars with notes of 30 ms (so strums leave silence between their strings),
+// generated once per test binary.
+const juce::File& tinyCoreRoot();
+
 // Runs corvel-render with a private home folder, so no samples.path, tunings or samples variable of
 // the machine's user take part.
 ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home);

@@ -9,6 +9,7 @@ namespace
 struct Cell
 {
     std::vector<ChordChoice> chords;
+    juce::StringArray symbols;
 };
 
 juce::String readPattern(const juce::String& text, juce::String& steps)
@@ -42,6 +43,7 @@ juce::String readCells(const juce::String& chart, const ChordReader& readChord, 
                 return "The chart chord '" + symbol +
                        "' is not a chord symbol (try C, Am7, Bbmaj9, F#m11 or D/F#).";
             cell.chords.push_back(*chord);
+            cell.symbols.add(symbol);
         }
         cells.push_back(std::move(cell));
     }
@@ -103,7 +105,11 @@ ChartScriptResult buildChartScript(const ChartRequest& request, const ChordReade
             while (next < chords.size() &&
                    static_cast<int>(next) * stepsPerCell / static_cast<int>(chords.size()) <= s)
             {
-                const auto& chord = chords[next++];
+                const auto& chord = chords[next];
+                script.chords.push_back({(cellStart + s) * request.stepBeats,
+                                         cells[c].symbols[static_cast<int>(next)], chord.root, chord.quality,
+                                         chord.bass, chord.suffix});
+                ++next;
                 addParameter(script, seconds, "root", chord.root);
                 addParameter(script, seconds, "quality", chord.quality);
                 addParameter(script, seconds, "bass", chord.bass + 1);
@@ -122,6 +128,9 @@ ChartScriptResult buildChartScript(const ChartRequest& request, const ChordReade
 
     script.tempo = {TempoPoint{0.0, 0.0, request.tempo}};
     script.beatsPerBar = request.beatsPerBar;
+    script.timeNumerator = request.beatsPerBar;
+    script.timeDenominator = 4;
+    script.stepBeats = request.stepBeats;
     script.lengthSeconds = static_cast<double>(cells.size()) * stepsPerCell * secondsPerStep;
     return result;
 }

@@ -14,6 +14,7 @@ struct ChordChoice
     int root = 0;
     int quality = 0;
     int bass = -1;
+    juce::String suffix; // the quality's suffix in the chord library ("m7", "" for major)
 };
 
 using ChordReader = std::function<std::optional<ChordChoice>(const juce::String& symbol)>;

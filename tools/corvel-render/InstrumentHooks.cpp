@@ -13,7 +13,9 @@ std::optional<ChordChoice> readChordSymbol(const CorvelProcessor& processor, con
     const auto chord = parseChordSymbol(processor.chordLibrary(), symbol);
     if (!chord)
         return std::nullopt;
-    return ChordChoice{chord->root, chord->quality, chord->bass};
+    const auto* quality = processor.chordLibrary().quality(chord->quality);
+    return ChordChoice{chord->root, chord->quality, chord->bass,
+                       quality != nullptr ? quality->suffix : juce::String()};
 }
 
 juce::StringArray soundNames()

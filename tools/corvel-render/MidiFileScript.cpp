@@ -153,6 +153,12 @@ MidiScriptResult readMidiScript(const void* data, size_t size, const juce::Strin
         int numerator = 4, denominator = 4;
         signatures.getEventPointer(0)->message.getTimeSignatureInfo(numerator, denominator);
         result.script.beatsPerBar = juce::jlimit(1, 32, numerator * 4 / juce::jmax(1, denominator));
+        if (numerator >= 1 && numerator <= 32 &&
+            (denominator == 2 || denominator == 4 || denominator == 8 || denominator == 16))
+        {
+            result.script.timeNumerator = numerator;
+            result.script.timeDenominator = denominator;
+        }
     }
     result.script.lengthSeconds = clock.seconds(lastTick);
     return result;

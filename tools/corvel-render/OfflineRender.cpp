@@ -112,6 +112,8 @@ RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
         playHead.setFrame(position);
         buffer.setSize(2, length, false, false, true);
         processor.processBlock(buffer, midi);
+        if (settings.afterBlock)
+            settings.afterBlock();
 
         // The first `latency` frames are the effects' delay, not music: they are dropped.
         const int skip = static_cast<int>(

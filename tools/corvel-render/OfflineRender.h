@@ -32,6 +32,7 @@ struct RenderSettings
     std::optional<double> tailSeconds; // given by the user: used as is
     std::function<void(juce::int64 done, juce::int64 total)> progress;
     std::function<void(int pass)> startPass; // sets the pass's sound, as the preset bar would
+    std::function<void()> afterBlock;        // runs after every processed block
     const std::atomic<bool>* cancel = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include "corvel-render/MidiFileScript.h"
 #include "corvel-render/OfflineRender.h"
 #include "corvel-render/ParameterAssignments.h"
+#include "corvel-render/PendingOutput.h"
+#include "corvel-render/PlayedOutputs.h"
 #include "corvel-render/ProgressBar.h"
 #include "corvel-render/RenderOptions.h"
 #include "corvel-render/ScriptPasses.h"
@@ -61,6 +63,21 @@ juce::String decibelText(float peak)
 
 std::atomic<bool> interrupted{false};
 
+// The guitar a pass plays, read once its sound is set.
+PassGuitar passGuitar(const CorvelProcessor& processor, const RenderOptions& options, int soundIndex)
+{
+    PassGuitar guitar;
+    if (soundIndex >= 0)
+        guitar.name = soundNames()[soundIndex];
+    else if (options.presetFile != juce::File())
+        guitar.name = options.presetFile.getFileNameWithoutExtension();
+    else
+        guitar.name = "Guitar";
+    guitar.tuning = processor.currentTuning();
+    guitar.strumSeconds = processor.getParameterValue("strum") / 1000.0;
+    return guitar;
+}
+
 int render(const RenderOptions& options)
 {
     // Before anything is written: an interruption at any point then ends the run cleanly.
@@ -85,6 +102,15 @@ int render(const RenderOptions& options)
         juce::String error;
         sink = WavFileSink::open(options.outFile, options.sampleRate, options.bits, error);
         if (sink == nullptr)
+            return fail(error);
+    }
+
+    std::vector<std::unique_ptr<PendingOutput>> playedOutputs;
+    for (const auto& file : playedOutputFiles(options))
+    {
+        juce::String error;
+        playedOutputs.push_back(PendingOutput::open(file, error));
+        if (playedOutputs.back() == nullptr)
             return fail(error);
     }
 
@@ -118,6 +144,8 @@ int render(const RenderOptions& options)
         script = std::move(chart.script);
     }
 
+    const RenderScript once = script;
+    std::vector<PassGuitar> passes{passGuitar(processor, options, sounds.empty() ? -1 : sounds.front())};
     script = chainPasses(script, static_cast<int>(sounds.size()));
     if (script.lengthSeconds > longestRenderSeconds)
         return fail("The input lasts " + juce::String(juce::roundToInt(script.lengthSeconds / 60.0)) +
@@ -149,7 +177,16 @@ int render(const RenderOptions& options)
     settings.tailSeconds = options.tailSeconds;
     settings.cancel = &interrupted;
     settings.startPass = [&](int pass)
-    { applySoundOptions(processor, options, sounds[static_cast<size_t>(pass)]); };
+    {
+        applySoundOptions(processor, options, sounds[static_cast<size_t>(pass)]);
+        passes.push_back(passGuitar(processor, options, sounds[static_cast<size_t>(pass)]));
+    };
+    std::unique_ptr<PlayLog> played;
+    if (options.wantsPlayedNotes())
+    {
+        played = std::make_unique<PlayLog>(processor);
+        settings.afterBlock = [&played] { played->drain(); };
+    }
     std::unique_ptr<ProgressBar> progress;
     if (!options.quiet && isTerminal(stderr))
     {
@@ -162,14 +199,34 @@ int render(const RenderOptions& options)
     progress.reset();
     if (stats.error.isNotEmpty())
         return fail(stats.error);
+    if (played != nullptr)
+    {
+        played->drain();
+        if (played->dropped() > 0)
+            return fail(juce::String(static_cast<juce::int64>(played->dropped())) +
+                        " records of played notes were dropped; no file was written.");
+        PlayedRender render{once,
+                            passes,
+                            played->records(),
+                            options.sampleRate,
+                            passPeriodSeconds(once),
+                            processor.guitarEngine().clock()};
+        if (auto error = writePlayedOutputs(render, playedOutputs); error.isNotEmpty())
+            return fail(error);
+    }
     if (auto error = sink->commit(); error.isNotEmpty())
         return fail(error);
+    for (auto& output : playedOutputs)
+        if (auto error = output->commit(); error.isNotEmpty())
+            return fail(error);
 
     const double seconds = static_cast<double>(stats.frames) / options.sampleRate;
     const double factor = seconds > 0.0 ? stats.cpuSeconds / seconds : 0.0;
     std::printf("%s: %.2f s, peak %s, %.2f CPU s, real-time factor %.3f\n",
                 options.outFile.getFullPathName().toRawUTF8(), seconds, decibelText(stats.peak).toRawUTF8(),
                 stats.cpuSeconds, factor);
+    for (const auto& output : playedOutputs)
+        std::printf("%s\n", output->file().getFullPathName().toRawUTF8());
     return 0;
 }
 } // namespace

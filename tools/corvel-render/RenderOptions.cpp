@@ -1,5 +1,7 @@
 #include "corvel-render/RenderOptions.h"
 
+#include <algorithm>
+
 namespace rasmet::render
 {
 namespace
@@ -65,6 +67,10 @@ private:
             arguments.readWhole(option, options.beatsPerBar, 1, 16);
         else if (option == "--out")
             arguments.readFile(option, options.outFile);
+        else if (option == "--tab")
+            readOutput(option, options.tabFiles, {".musicxml", ".txt"});
+        else if (option == "--string-midi")
+            readOutput(option, options.stringMidiFiles, {".mid", ".midi"});
         else if (option == "--bits")
             readBits(option);
         else if (option == "--sample-rate")
@@ -77,6 +83,20 @@ private:
             options.rememberSamples = true;
         else
             arguments.fail("Unknown option " + option.quoted() + "; run with --help for the list.");
+    }
+
+    void readOutput(const juce::String& option, std::vector<juce::File>& targets,
+                    const juce::StringArray& extensions)
+    {
+        juce::File file;
+        arguments.readFile(option, file);
+        if (arguments.failed())
+            return;
+        if (!extensions.contains(file.getFileExtension(), true))
+            arguments.fail(option + " needs a file name ending in " + extensions.joinIntoString(" or ") +
+                           ", not " + file.getFileName().quoted() + ".");
+        else
+            targets.push_back(file);
     }
 
     void readStep(const juce::String& option)
@@ -117,6 +137,8 @@ private:
             arguments.fail(error);
         else if (options.rememberSamples && options.samplesRoot == juce::File())
             arguments.fail("--remember-samples needs --samples ROOT.");
+        else if (options.info && options.wantsPlayedNotes())
+            arguments.fail("--tab and --string-midi need a render; --info renders nothing.");
         else if (options.info)
             return;
         else if (options.hasMidi() == options.hasChart())
@@ -128,6 +150,25 @@ private:
             arguments.fail("Give the output file with --out FILE.wav.");
         else if (options.outFile == options.midiFile || options.outFile == options.presetFile)
             arguments.fail("The output file must not be one of the input files.");
+        else
+            checkOutputsDiffer();
+    }
+
+    void checkOutputsDiffer()
+    {
+        std::vector<juce::File> outputs{options.outFile};
+        outputs.insert(outputs.end(), options.tabFiles.begin(), options.tabFiles.end());
+        outputs.insert(outputs.end(), options.stringMidiFiles.begin(), options.stringMidiFiles.end());
+        for (size_t i = 1; i < outputs.size() && !arguments.failed(); ++i)
+        {
+            const auto& file = outputs[i];
+            const auto earlier = outputs.begin() + static_cast<std::ptrdiff_t>(i);
+            if (file == options.midiFile || file == options.presetFile)
+                arguments.fail("The output file " + file.getFileName() +
+                               " must not be one of the input files.");
+            else if (std::find(outputs.begin(), earlier, file) != earlier)
+                arguments.fail("The output file " + file.getFileName() + " is given twice.");
+        }
     }
 
     ArgumentList arguments;
@@ -135,6 +176,11 @@ private:
     RenderOptions options;
 };
 } // namespace
+
+bool isMusicXmlTab(const juce::File& file)
+{
+    return file.hasFileExtension(".musicxml");
+}
 
 ParsedOptions parseRenderOptions(const juce::StringArray& arguments, const juce::File& workingFolder)
 {
@@ -170,6 +216,11 @@ sound
 
 output
   --out FILE.wav         written only when the whole render succeeds
+  --tab FILE             also the tablature of what the guitar played: FILE.musicxml (MusicXML 4.0
+                         with a TAB staff and the chart's chords) or FILE.txt (plain text);
+                         repeatable; each --sound pass is a part (MusicXML) or a block (text)
+  --string-midi FILE.mid also a MIDI file of the strings: channel 1 = high E ... 6 = low E, one
+                         track per --sound pass
   --bits 24|32           24-bit integer or 32-bit float (default 24)
   --sample-rate HZ       default 48000
   --block N              block size in samples (default 512)

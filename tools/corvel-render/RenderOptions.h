@@ -23,6 +23,8 @@ struct RenderOptions : SoundOptions
     int beatsPerBar = 4;
 
     juce::File outFile;
+    std::vector<juce::File> tabFiles;        // .musicxml or .txt, by the extension
+    std::vector<juce::File> stringMidiFiles; // one channel per string
     int bits = 24;
     double sampleRate = 48000.0;
     int blockSize = 512;
@@ -37,6 +39,7 @@ struct RenderOptions : SoundOptions
 
     bool hasMidi() const { return midiFile != juce::File(); }
     bool hasChart() const { return chart.isNotEmpty(); }
+    bool wantsPlayedNotes() const { return !tabFiles.empty() || !stringMidiFiles.empty(); }
 };
 
 struct ParsedOptions
@@ -49,5 +52,8 @@ struct ParsedOptions
 ParsedOptions parseRenderOptions(const juce::StringArray& arguments, const juce::File& workingFolder);
 
 juce::String usageText();
+
+// True for a tab file name that asks for MusicXML rather than plain text.
+bool isMusicXmlTab(const juce::File& file);
 
 } // namespace rasmet::render

@@ -1,6 +1,7 @@
 #include "corvel-render/RenderPlayHead.h"
 
-#include <algorithm>
+#include "corvel-render/TempoMap.h"
+
 #include <cmath>
 
 namespace rasmet::render
@@ -14,10 +15,8 @@ RenderPlayHead::RenderPlayHead(const RenderScript& script, double rate)
 juce::Optional<juce::AudioPlayHead::PositionInfo> RenderPlayHead::getPosition() const
 {
     const double seconds = static_cast<double>(currentFrame) / sampleRate;
-    auto point = std::upper_bound(tempo.begin(), tempo.end(), seconds,
-                                  [](double s, const TempoPoint& p) { return s < p.seconds; });
-    const auto& segment = point == tempo.begin() ? tempo.front() : *std::prev(point);
-    const double ppq = segment.ppq + (seconds - segment.seconds) * segment.bpm / 60.0;
+    const auto& segment = tempoSegmentAt(tempo, seconds);
+    const double ppq = ppqAtSeconds(tempo, seconds);
 
     PositionInfo info;
     info.setBpm(segment.bpm);

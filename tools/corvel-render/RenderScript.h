@@ -42,6 +42,17 @@ struct TimedControl
     int pass = 0;
 };
 
+// A chord symbol of a chart at its quarter-note position, as typed and as read.
+struct ChordMark
+{
+    double ppq = 0.0;
+    juce::String symbol;
+    int root = 0;
+    int quality = 0;
+    int bass = -1;       // pitch class, -1 for any
+    juce::String suffix; // the quality's suffix in the chord library
+};
+
 // Everything a render plays, in time order, before the tail: the plain record between the input
 // readers and the render loop.
 struct RenderScript
@@ -49,8 +60,12 @@ struct RenderScript
     std::vector<TimedMidi> midi;
     std::vector<TimedControl> controls;
     std::vector<TempoPoint> tempo{TempoPoint{}};
-    int beatsPerBar = 4;
+    int beatsPerBar = 4; // quarter notes
+    int timeNumerator = 4;
+    int timeDenominator = 4;
     double lengthSeconds = 0.0;
+    double stepBeats = 0.0; // a chart's pattern step in quarter notes; 0 for timing of its own
+    std::vector<ChordMark> chords;
 };
 
 } // namespace rasmet::render

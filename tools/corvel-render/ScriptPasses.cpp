@@ -3,22 +3,31 @@
 namespace rasmet::render
 {
 
+double passPeriodSeconds(const RenderScript& once)
+{
+    double length = once.lengthSeconds;
+    for (const auto& event : once.midi)
+        length = juce::jmax(length, event.seconds);
+    return length + once.beatsPerBar * 60.0 / once.tempo.front().bpm;
+}
+
 RenderScript chainPasses(const RenderScript& once, int passes)
 {
     if (passes <= 1)
         return once;
 
-    double length = once.lengthSeconds;
-    for (const auto& event : once.midi)
-        length = juce::jmax(length, event.seconds);
     const double bar = once.beatsPerBar * 60.0 / once.tempo.front().bpm;
-    const double period = length + bar;
+    const double period = passPeriodSeconds(once);
     // The song position runs on through the gap at the tempo the pass ended with.
     const auto& last = once.tempo.back();
     const double beatsPerPass = last.ppq + (period - last.seconds) * last.bpm / 60.0;
 
     RenderScript chained;
     chained.beatsPerBar = once.beatsPerBar;
+    chained.timeNumerator = once.timeNumerator;
+    chained.timeDenominator = once.timeDenominator;
+    chained.stepBeats = once.stepBeats;
+    chained.chords = once.chords; // positions inside one pass
     chained.tempo.clear();
     for (int pass = 0; pass < passes; ++pass)
     {
