@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Generates the demo sample library (once) into the user's data folder, points the plug-in at it
-# through samples.path, and renders a four-chord progression on three factory sounds into a WAV file.
+# through samples.path, and renders a four-chord progression on three factory sounds into a WAV file
+# with its tablature (MusicXML and plain text) next to it.
 # Usage: scripts/demo-render.sh [BUILD_FOLDER]   (default build/release, configured if needed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Halvern Corvel"
 root="$data/Samples"
 out="$data/Demo/corvel-demo.wav"
+tabs=("$data/Demo/corvel-demo.musicxml" "$data/Demo/corvel-demo.txt")
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     echo "==> Configuring ($build, Release)"
@@ -30,5 +32,6 @@ mkdir -p "$(dirname "$out")"
 "$build/tools/corvel-render/corvel-render" --samples "$root" --remember-samples \
     --chart "| C | G/B | Am7 | Fmaj7 |" --pattern "D.DU.UDU" --tempo 96 \
     --sound "Archtop Clean" --sound "Humbucker Rock" --sound "S-style Glass" --tail 4 \
-    --out "$out"
+    --out "$out" --tab "${tabs[0]}" --tab "${tabs[1]}"
 echo "    Demo: $out"
+echo "    Tab:  ${tabs[0]}, ${tabs[1]}"
