@@ -1,19 +1,32 @@
 #include "corvel-render/PendingOutput.h"
 
+#include "corvel-render/ConsolePlatform.h"
+#include "corvel-render/PartialFile.h"
+
 namespace rasmet::render
 {
 
-PendingOutput::PendingOutput(const juce::File& file)
-    : target(file), temporary(file, juce::TemporaryFile::useHiddenFile)
+PendingOutput::PendingOutput(const juce::File& targetFile, const juce::File& partialFile)
+    : target(targetFile), partial(partialFile)
 {
+}
+
+PendingOutput::~PendingOutput()
+{
+    if (!committed)
+        partial.deleteFile();
+}
+
+juce::String PendingOutput::failure() const
+{
+    return "Cannot write the output file " + target.getFullPathName() + ".";
 }
 
 std::unique_ptr<PendingOutput> PendingOutput::open(const juce::File& target, juce::String& error)
 {
-    const auto name = target.getFullPathName();
     if (target.isDirectory())
     {
-        error = "The output path " + name + " is a folder.";
+        error = "The output path " + target.getFullPathName() + " is a folder.";
         return nullptr;
     }
     if (!target.getParentDirectory().isDirectory())
@@ -21,11 +34,12 @@ std::unique_ptr<PendingOutput> PendingOutput::open(const juce::File& target, juc
         error = "The output folder " + target.getParentDirectory().getFullPathName() + " does not exist.";
         return nullptr;
     }
-    std::unique_ptr<PendingOutput> output(new PendingOutput(target));
-    // Creating the temporary file now proves the folder writable before anything is rendered.
-    if (!output->temporary.getFile().create().wasOk())
+    removePartialLeftovers(target);
+    std::unique_ptr<PendingOutput> output(new PendingOutput(target, partialFileFor(target)));
+    output->partial.deleteFile();
+    if (!juce::FileOutputStream(output->partial).openedOk())
     {
-        error = "Cannot write the output file " + name + ".";
+        error = output->failure();
         return nullptr;
     }
     return output;
@@ -33,14 +47,18 @@ std::unique_ptr<PendingOutput> PendingOutput::open(const juce::File& target, juc
 
 juce::String PendingOutput::write(const void* data, size_t size)
 {
-    const auto failure = "Cannot write the output file " + target.getFullPathName() + ".";
-    juce::FileOutputStream stream(temporary.getFile());
-    if (!stream.openedOk() || !stream.setPosition(0) || !stream.truncate().wasOk())
-        return failure;
-    if (!stream.write(data, size))
-        return failure;
-    stream.flush();
-    return stream.getStatus().wasOk() ? juce::String() : failure;
+    partial.deleteFile(); // the framework's stream appends
+    {
+        juce::FileOutputStream stream(partial);
+        if (!stream.openedOk() || !stream.write(data, size))
+            return failure();
+        stream.flush();
+        if (stream.getStatus().failed())
+            return failure();
+    }
+    written = static_cast<juce::int64>(size);
+    // A full disk can cut the file short without the stream noticing.
+    return partial.getSize() == written ? juce::String() : failure();
 }
 
 juce::String PendingOutput::write(const juce::String& text)
@@ -51,8 +69,10 @@ juce::String PendingOutput::write(const juce::String& text)
 
 juce::String PendingOutput::commit()
 {
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return "Cannot write the output file " + target.getFullPathName() + ".";
+    if (written < 0 || partial.getSize() != written || !syncFileToDisk(partial) ||
+        !replaceFileAtomically(partial, target))
+        return failure();
+    committed = true;
     return {};
 }
 

@@ -214,6 +214,8 @@ int render(const RenderOptions& options)
         if (auto error = writePlayedOutputs(render, playedOutputs); error.isNotEmpty())
             return fail(error);
     }
+    if (interrupted)
+        return interruptedRun();
     if (auto error = sink->commit(); error.isNotEmpty())
         return fail(error);
     for (auto& output : playedOutputs)

@@ -1,6 +1,7 @@
 #include "corvel-render/WavFileSink.h"
 
 #include "corvel-render/ConsolePlatform.h"
+#include "corvel-render/PartialFile.h"
 
 namespace rasmet::render
 {
@@ -56,22 +57,11 @@ bool headerMatchesSize(const juce::File& file)
     return juce::String(tag, 4) == "RIFF" && juce::int64(stated) + 8 == in.getTotalLength();
 }
 
-void removeLeftovers(const juce::File& target)
-{
-    const auto prefix = WavFileSink::partialFilePrefix(target);
-    for (const auto& file : target.getParentDirectory().findChildFiles(
-             juce::File::findFiles, false, prefix + "*", juce::File::FollowSymlinks::no))
-    {
-        const auto id = file.getFileName().fromFirstOccurrenceOf(prefix, false, false);
-        if (id.containsOnly("0123456789") && id.isNotEmpty() && !processIsRunning(id.getIntValue()))
-            file.deleteFile();
-    }
-}
 } // namespace
 
 juce::String WavFileSink::partialFilePrefix(const juce::File& target)
 {
-    return "." + target.getFileName() + ".partial-";
+    return render::partialFilePrefix(target);
 }
 
 WavFileSink::WavFileSink(const juce::File& targetFile, const juce::File& partialFile)
@@ -102,8 +92,8 @@ std::unique_ptr<WavFileSink> WavFileSink::open(const juce::File& target, double 
         return nullptr;
     }
 
-    removeLeftovers(target);
-    const auto partial = target.getSiblingFile(partialFilePrefix(target) + juce::String(currentProcessId()));
+    removePartialLeftovers(target);
+    const auto partial = partialFileFor(target);
     std::unique_ptr<WavFileSink> sink(new WavFileSink(target, partial));
     partial.deleteFile(); // the framework's stream would append to an old one
     sink->file = std::make_unique<juce::FileOutputStream>(partial);
