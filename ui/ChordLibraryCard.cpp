@@ -5,17 +5,13 @@
 #include "harmony/NoteNames.h"
 #include "harmony/VoicingSearch.h"
 #include "ui/InstrumentView.h"
+#include "ui/ParameterIdText.h"
 #include "ui/ViewLayout.h"
 
 namespace rasmet
 {
 namespace
 {
-juce::String id(Param p)
-{
-    return juce::String(parameterId(p).data());
-}
-
 const char* const searchHintText = "Try C, Am7, Bbmaj9, F#m11 or D/F#";
 } // namespace
 
@@ -66,12 +62,12 @@ void InstrumentView::buildChordCard()
         addAndMakeVisible(*b);
     }
 
-    bindCombo(root, id(Param::root), true);
-    bindCombo(quality, id(Param::quality), true);
-    bindCombo(bass, id(Param::bass), true);
+    bindCombo(root, parameterIdText(Param::root), true);
+    bindCombo(quality, parameterIdText(Param::quality), true);
+    bindCombo(bass, parameterIdText(Param::bass), true);
 
     voicingAttachment = std::make_unique<juce::ParameterAttachment>(
-        *processor.parameterState().getParameter(id(Param::voicing)),
+        *processor.parameterState().getParameter(parameterIdText(Param::voicing)),
         // The value the shapes are read from is updated after this callback: refresh once it is.
         [this](float) { triggerAsyncUpdate(); });
     voicingAttachment->sendInitialUpdate();
@@ -115,7 +111,7 @@ void InstrumentView::buildChordCard()
         note.setMouseCursor(juce::MouseCursor::PointingHandCursor);
         addChildComponent(note);
         chordNoteAttachment[s] = std::make_unique<juce::ButtonParameterAttachment>(
-            *processor.parameterState().getParameter(id(stringSwitchParams[s])), note);
+            *processor.parameterState().getParameter(parameterIdText(stringSwitchParams[s])), note);
     }
 }
 
@@ -124,9 +120,9 @@ void InstrumentView::refreshShapes()
     const auto& chords = processor.chordLibrary();
     const int chordRoot = currentRoot();
     const int key = currentChordKey();
-    const int chordQuality = static_cast<int>(processor.getParameterValue(id(Param::quality)));
-    const int bassFilter = static_cast<int>(processor.getParameterValue(id(Param::bass))) - 1;
-    const int voicingIndex = static_cast<int>(processor.getParameterValue(id(Param::voicing)));
+    const int chordQuality = static_cast<int>(processor.getParameterValue(parameterIdText(Param::quality)));
+    const int bassFilter = static_cast<int>(processor.getParameterValue(parameterIdText(Param::bass))) - 1;
+    const int voicingIndex = static_cast<int>(processor.getParameterValue(parameterIdText(Param::voicing)));
     const auto tuning = processor.currentTuning();
 
     const int count = countShapes(chords, chordRoot, chordQuality, bassFilter, tuning);
@@ -198,7 +194,7 @@ void InstrumentView::stepShape(int direction)
     if (count == 0)
         return;
     const int selected = voicing.getSelectedItemIndex();
-    processor.setParameterFromEditor(id(Param::voicing),
+    processor.setParameterFromEditor(parameterIdText(Param::voicing),
                                      static_cast<float>((selected + count + direction) % count));
     refreshShapes();
 }
@@ -211,10 +207,10 @@ void InstrumentView::searchChord()
         searchHint.setText(searchHintText, juce::dontSendNotification);
         return;
     }
-    processor.setParameterFromEditor(id(Param::root), static_cast<float>(symbol->root));
-    processor.setParameterFromEditor(id(Param::quality), static_cast<float>(symbol->quality));
-    processor.setParameterFromEditor(id(Param::bass), static_cast<float>(symbol->bass + 1));
-    processor.setParameterFromEditor(id(Param::voicing), 0.0f);
+    processor.setParameterFromEditor(parameterIdText(Param::root), static_cast<float>(symbol->root));
+    processor.setParameterFromEditor(parameterIdText(Param::quality), static_cast<float>(symbol->quality));
+    processor.setParameterFromEditor(parameterIdText(Param::bass), static_cast<float>(symbol->bass + 1));
+    processor.setParameterFromEditor(parameterIdText(Param::voicing), 0.0f);
     searchHint.setText({}, juce::dontSendNotification);
     refreshShapes();
 }

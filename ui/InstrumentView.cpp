@@ -1,4 +1,5 @@
 #include "ui/InstrumentView.h"
+#include "ui/ParameterIdText.h"
 
 #include "core/CorvelProcessor.h"
 #include "core/GuitarSelection.h"
@@ -34,11 +35,6 @@ constexpr int tuningPage = 1;
 constexpr int ampPage = 2;
 constexpr int pedalsPage = 3;
 constexpr int gesturesPage = 4;
-
-juce::String id(Param p)
-{
-    return juce::String(parameterId(p).data());
-}
 
 void styleLabel(juce::Label& label, float size, bool bold = false)
 {
@@ -94,26 +90,27 @@ void InstrumentView::buildHeader()
     leadArticulation.addItemList({"Picked", "Slide", "Legato", "Natural harmonic"}, 1);
     leadArticulation.setBounds(layout::leadArticulation);
     addChildComponent(leadArticulation);
-    bindCombo(leadArticulation, id(Param::leadArticulation), false);
+    bindCombo(leadArticulation, parameterIdText(Param::leadArticulation), false);
 
     tPickup.setComponentID("t-style-pickup");
     tPickup.addItemList({"Bridge", "Neck"}, 1);
     tPickup.setBounds(layout::tPickup);
     addChildComponent(tPickup);
-    bindCombo(tPickup, id(Param::tPickup), false);
+    bindCombo(tPickup, parameterIdText(Param::tPickup), false);
 
     tArticulation.setComponentID("t-style-articulation");
     tArticulation.addItemList({"Sustain", "Muted"}, 1);
     tArticulation.setBounds(layout::tArticulation);
     addChildComponent(tArticulation);
-    bindCombo(tArticulation, id(Param::tArticulation), false);
+    bindCombo(tArticulation, parameterIdText(Param::tArticulation), false);
 
     const auto& mic = layout::microphoneDial;
-    addDial(id(Param::microphone), "Mic blend", mic.getX(), mic.getY(), mic.getWidth(), mic.getHeight()).tag =
-        archtopOnly;
+    addDial(parameterIdText(Param::microphone), "Mic blend", mic.getX(), mic.getY(), mic.getWidth(),
+            mic.getHeight())
+        .tag = archtopOnly;
     const auto& release = layout::releaseNoiseDial;
-    addDial(id(Param::releaseNoise), "Release noise", release.getX(), release.getY(), release.getWidth(),
-            release.getHeight())
+    addDial(parameterIdText(Param::releaseNoise), "Release noise", release.getX(), release.getY(),
+            release.getWidth(), release.getHeight())
         .tag = pickupGuitarsOnly;
 
     about.openButton.setBounds(layout::aboutButton);
@@ -140,13 +137,13 @@ void InstrumentView::buildStrumRow()
         {pickChord, "pick-chord", layout::pickChord,
          [this]
          {
-             processor.setParameterFromEditor(id(Param::stroke), strokePick);
+             processor.setParameterFromEditor(parameterIdText(Param::stroke), strokePick);
              post(EditorEvent::PickChord);
          }},
         {stop, "stop", layout::stop,
          [this]
          {
-             processor.setParameterFromEditor(id(Param::arp), 0.0f);
+             processor.setParameterFromEditor(parameterIdText(Param::arp), 0.0f);
              post(EditorEvent::Stop);
          }},
     };
@@ -163,11 +160,11 @@ void InstrumentView::buildStrumRow()
     autoPick.setBounds(layout::autoPick);
     addAndMakeVisible(autoPick);
     autoPickAttachment = std::make_unique<juce::ButtonParameterAttachment>(
-        *processor.parameterState().getParameter(id(Param::arp)), autoPick);
+        *processor.parameterState().getParameter(parameterIdText(Param::arp)), autoPick);
     autoPick.onClick = [this]
     {
         if (autoPick.getToggleState())
-            processor.setParameterFromEditor(id(Param::stroke), strokePick);
+            processor.setParameterFromEditor(parameterIdText(Param::stroke), strokePick);
     };
 
     fretboard.setBounds(layout::fretboard);
@@ -183,19 +180,19 @@ void InstrumentView::buildStrumRow()
     midiMode.addItemList({"Notes", "Chord keys"}, 1);
     midiMode.setBounds(layout::midiMode);
     addAndMakeVisible(midiMode);
-    bindCombo(midiMode, id(Param::midiMode), false);
+    bindCombo(midiMode, parameterIdText(Param::midiMode), false);
 
     pattern.setComponentID("pattern");
     pattern.addItemList({"Ascending", "Descending", "Up and down", "Random"}, 1);
     pattern.setBounds(layout::pattern);
     addAndMakeVisible(pattern);
-    bindCombo(pattern, id(Param::pattern), false);
+    bindCombo(pattern, parameterIdText(Param::pattern), false);
 
     division.setComponentID("division");
     division.addItemList({"1/4", "1/8", "1/16", "1/8 triplet"}, 1);
     division.setBounds(layout::division);
     addAndMakeVisible(division);
-    bindCombo(division, id(Param::division), false);
+    bindCombo(division, parameterIdText(Param::division), false);
 
     styleLabel(tempoLabel, 13.0f);
     tempoLabel.setComponentID("tempo-label");
@@ -250,8 +247,8 @@ void InstrumentView::buildPerformanceCard()
     const auto placeDials = [this](const DialPlace(&dialsOfPage)[6], const std::array<int, 2>& rows, int tag)
     {
         for (size_t k = 0; k < 6; ++k)
-            addDial(id(dialsOfPage[k].parameter), dialsOfPage[k].caption, layout::dialColumns[k % 3],
-                    rows[k / 3], layout::dialWidth, layout::dialHeight)
+            addDial(parameterIdText(dialsOfPage[k].parameter), dialsOfPage[k].caption,
+                    layout::dialColumns[k % 3], rows[k / 3], layout::dialWidth, layout::dialHeight)
                 .tag = tag;
     };
     placeDials(playing, layout::playingDialRows, playingPage);
@@ -260,12 +257,12 @@ void InstrumentView::buildPerformanceCard()
     letRing.setBounds(layout::letRing);
     addChildComponent(letRing);
     letRingAttachment = std::make_unique<juce::ButtonParameterAttachment>(
-        *processor.parameterState().getParameter(id(Param::ring)), letRing);
+        *processor.parameterState().getParameter(parameterIdText(Param::ring)), letRing);
     smoothChanges.setComponentID("smooth-changes");
     smoothChanges.setBounds(layout::smoothChanges);
     addChildComponent(smoothChanges);
     smoothAttachment = std::make_unique<juce::ButtonParameterAttachment>(
-        *processor.parameterState().getParameter(id(Param::legato)), smoothChanges);
+        *processor.parameterState().getParameter(parameterIdText(Param::legato)), smoothChanges);
 
     buildTuningPage();
 
@@ -273,7 +270,7 @@ void InstrumentView::buildPerformanceCard()
     ampModel.addItemList({"Direct / DI", "Clean", "Crunch", "Lead"}, 1);
     ampModel.setBounds(layout::ampModel);
     addChildComponent(ampModel);
-    bindCombo(ampModel, id(Param::ampType), false);
+    bindCombo(ampModel, parameterIdText(Param::ampType), false);
     placeDials(amp, layout::ampDialRows, ampPage);
 }
 
@@ -374,7 +371,7 @@ void InstrumentView::bindCombo(juce::ComboBox& combo, const juce::String& parame
         if (resetsVoicing)
         {
             // The engine drops the last chord key itself when the chord changes.
-            processor.setParameterFromEditor(id(Param::voicing), 0.0f);
+            processor.setParameterFromEditor(parameterIdText(Param::voicing), 0.0f);
             refreshShapes();
         }
     };
@@ -395,8 +392,8 @@ void InstrumentView::post(int kind, int string, int fret, float velocity)
 
 void InstrumentView::stroke(int kind, int strokeValue)
 {
-    processor.setParameterFromEditor(id(Param::stroke), static_cast<float>(strokeValue));
-    processor.setParameterFromEditor(id(Param::arp), 0.0f);
+    processor.setParameterFromEditor(parameterIdText(Param::stroke), static_cast<float>(strokeValue));
+    processor.setParameterFromEditor(parameterIdText(Param::arp), 0.0f);
     post(kind);
 }
 
@@ -406,13 +403,15 @@ void InstrumentView::pluckString(int string)
     const int fret = shape.frets[static_cast<size_t>(string)];
     if (fret < 0 || !processor.isStringEnabled(string))
         return;
-    post(EditorEvent::FretNote, string, fret, processor.getParameterValue(id(Param::velocity)) / 127.0f);
+    post(EditorEvent::FretNote, string, fret,
+         processor.getParameterValue(parameterIdText(Param::velocity)) / 127.0f);
 }
 
 int InstrumentView::currentRoot() const
 {
     const int midiRoot = processor.chordKeysRoot();
-    return midiRoot != -1 ? midiRoot : static_cast<int>(processor.getParameterValue(id(Param::root)));
+    return midiRoot != -1 ? midiRoot
+                          : static_cast<int>(processor.getParameterValue(parameterIdText(Param::root)));
 }
 
 int InstrumentView::currentChordKey() const
@@ -509,7 +508,7 @@ bool InstrumentView::keyPressed(const juce::KeyPress& key)
 
     if (key == juce::KeyPress::spaceKey)
     {
-        const int strokeValue = static_cast<int>(processor.getParameterValue(id(Param::stroke)));
+        const int strokeValue = static_cast<int>(processor.getParameterValue(parameterIdText(Param::stroke)));
         post(strokeValue == strokeUp     ? EditorEvent::StrumUp
              : strokeValue == strokePick ? EditorEvent::PickChord
                                          : EditorEvent::StrumDown);
@@ -522,7 +521,7 @@ bool InstrumentView::keyPressed(const juce::KeyPress& key)
     }
     if (key == juce::KeyPress::escapeKey)
     {
-        processor.setParameterFromEditor(id(Param::arp), 0.0f);
+        processor.setParameterFromEditor(parameterIdText(Param::arp), 0.0f);
         post(EditorEvent::Stop);
         return true;
     }
@@ -542,8 +541,8 @@ void InstrumentView::timerCallback()
     if (getTopLevelComponent()->isOnDesktop() && !isShowing())
         return;
 
-    const bool arp = processor.getParameterValue(id(Param::arp)) > 0.5f;
-    const int strokeValue = static_cast<int>(processor.getParameterValue(id(Param::stroke)));
+    const bool arp = processor.getParameterValue(parameterIdText(Param::arp)) > 0.5f;
+    const int strokeValue = static_cast<int>(processor.getParameterValue(parameterIdText(Param::stroke)));
     strumDown.setToggleState(!arp && strokeValue == strokeDown, juce::dontSendNotification);
     strumUp.setToggleState(!arp && strokeValue == strokeUp, juce::dontSendNotification);
     pickChord.setToggleState(arp || strokeValue == strokePick, juce::dontSendNotification);
@@ -557,9 +556,9 @@ void InstrumentView::timerCallback()
         if (shape.frets[static_cast<size_t>(s)] >= 0 && processor.isStringEnabled(s))
             enabledBits |= 1 << s;
     if (currentRoot() != shown.root || currentChordKey() != shown.chordKey ||
-        static_cast<int>(processor.getParameterValue(id(Param::quality))) != shown.quality ||
-        static_cast<int>(processor.getParameterValue(id(Param::bass))) - 1 != shown.bass ||
-        static_cast<int>(processor.getParameterValue(id(Param::voicing))) != shown.voicing ||
+        static_cast<int>(processor.getParameterValue(parameterIdText(Param::quality))) != shown.quality ||
+        static_cast<int>(processor.getParameterValue(parameterIdText(Param::bass))) - 1 != shown.bass ||
+        static_cast<int>(processor.getParameterValue(parameterIdText(Param::voicing))) != shown.voicing ||
         tuning != shown.tuning || enabledBits != shown.enabledBits)
     {
         refreshShapes();

@@ -3,6 +3,7 @@
 #include "core/CorvelProcessor.h"
 #include "harmony/NoteNames.h"
 #include "ui/InstrumentView.h"
+#include "ui/ParameterIdText.h"
 #include "ui/ViewLayout.h"
 
 namespace rasmet
@@ -43,7 +44,7 @@ void InstrumentView::buildTuningPage()
         const int lowest = standardOpenNotes[s] - notesBelowAndAbove;
         for (int k = 0; k <= 2 * notesBelowAndAbove; ++k)
             combo.addItem(noteNameWithOctave(lowest + k), k + 1);
-        const auto tuneId = juce::String(parameterId(stringTuningParams[s]).data());
+        const auto tuneId = parameterIdText(stringTuningParams[s]);
         combo.setComponentID(tuneId);
         combo.setBounds(layout::stringTuning(static_cast<int>(s)));
         addChildComponent(combo);
@@ -71,7 +72,7 @@ void InstrumentView::buildTuningPage()
         capo.addItem("Capo / fret " + juce::String(fret), fret + 1);
     capo.setBounds(layout::capo);
     addChildComponent(capo);
-    bindCombo(capo, juce::String(parameterId(Param::capo).data()), false);
+    bindCombo(capo, parameterIdText(Param::capo), false);
 
     fillTuningPresets();
 }
