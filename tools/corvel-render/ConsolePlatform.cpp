@@ -18,6 +18,7 @@ namespace
 {
 std::atomic<bool>* interruptFlag = nullptr;
 
+extern "C" void onInterruptSignal(int);
 extern "C" void onInterruptSignal(int)
 {
     if (interruptFlag != nullptr)
