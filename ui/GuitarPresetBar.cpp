@@ -29,6 +29,7 @@ GuitarPresetBar::GuitarPresetBar(GuitarPresets& store, std::function<void(int)> 
     : presets(store), onSoundChosen(std::move(chosen))
 {
     openFolder = [](const juce::File& folder) { return halvern::openInFileBrowser(folder); };
+    setComponentID("preset-bar");
     setSize(214, 98);
 
     navigator.setBounds(0, 0, 214, 25);

@@ -44,7 +44,9 @@ void styleLabel(juce::Label& label, float size, bool bold = false)
 } // namespace
 
 InstrumentView::InstrumentView(CorvelProcessor& p)
-    : processor(p), fretboard(p), effects(p), pedals(p), gestures(p)
+    : processor(p), fretboard(p), effects(p), about(palette::accent, "Sampled Corvel Guitar"),
+      presetBar(p.userPresets(), [this](int sound) { processor.applyFactorySound(sound); }), pedals(p),
+      gestures(p)
 {
     setLookAndFeel(&look);
     setSize(layout::designWidth, layout::designHeight);
@@ -113,8 +115,8 @@ void InstrumentView::buildHeader()
             release.getWidth(), release.getHeight())
         .tag = pickupGuitarsOnly;
 
-    about.openButton.setBounds(layout::aboutButton);
-    addAndMakeVisible(about.openButton);
+    about.getOpenButton().setBounds(layout::aboutButton);
+    addAndMakeVisible(about.getOpenButton());
     about.setBounds(getLocalBounds());
     addChildComponent(about);
 
@@ -500,7 +502,7 @@ bool InstrumentView::keyPressed(const juce::KeyPress& key)
     }
     if (key == juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0))
     {
-        presetBar.openSearch();
+        presetBar.getNavigator().openSearch();
         return true;
     }
     if (chordSearch.hasKeyboardFocus(true))

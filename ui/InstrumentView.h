@@ -5,8 +5,9 @@
 #include "ui/EffectsPanel.h"
 #include "ui/Fretboard.h"
 #include "ui/GesturesPanel.h"
-#include "ui/PanelStandIns.h"
+#include "ui/GuitarPresetBar.h"
 #include "ui/PedalPanel.h"
+#include "ui/shared/InstrumentAbout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -94,8 +95,8 @@ private:
     CorvelLook look;
     Fretboard fretboard;
     EffectsPanel effects;
-    standin::InstrumentAbout about;
-    standin::GuitarPresetBar presetBar;
+    halvern::InstrumentAbout about;
+    GuitarPresetBar presetBar;
     PedalPanel pedals;
     GesturesPanel gestures;
     juce::TextButton strumDown{"Strum down"}, strumUp{"Strum up"}, pickChord{"Pick chord"}, stop{"Stop"};

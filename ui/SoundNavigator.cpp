@@ -74,7 +74,7 @@ void SoundNavigator::step(int direction)
     }
 }
 
-void SoundNavigator::openSearch()
+SoundNavigator::Results* SoundNavigator::openSearch()
 {
     juce::Component* parent = findParentComponentOfClass<juce::AudioProcessorEditor>();
     if (parent == nullptr)
@@ -89,6 +89,7 @@ void SoundNavigator::openSearch()
     callOut.setDismissalMouseClicksAreAlwaysConsumed(true);
     if (content->isShowing())
         content->getFilter().grabKeyboardFocus();
+    return content;
 }
 
 } // namespace rasmet

@@ -24,7 +24,8 @@ public:
 
     void resized() override;
     void step(int direction);
-    void openSearch();
+    // The search window's content, alive until the window is dismissed.
+    Results* openSearch();
 
     struct Item
     {

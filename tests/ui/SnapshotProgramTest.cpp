@@ -72,6 +72,7 @@ TEST(SnapshotProgram, RefusesABadCommandLineAndWritesNothing)
          "Use either --sound or --preset, not both."},
         {{"--page"}, "--page needs a value."},
         {{"--zoom", "2", "--out", out}, "Unknown option \"--zoom\""},
+        {{"--search", juce::String::repeatedString("a", 201), "--out", out}, "--search takes at most 200"},
     };
     for (const auto& c : cases)
     {
@@ -87,6 +88,29 @@ TEST(SnapshotProgram, RefusesABadCommandLineAndWritesNothing)
         {"--samples", testSamplesRoot().getFullPathName(), "--sound", "No such sound", "--out", out});
     EXPECT_EQ(missingSound.exitCode, 1) << missingSound.output;
     EXPECT_FALSE(juce::File(out).exists());
+}
+
+TEST(SnapshotProgram, ShowsTheAboutCardAndTheSoundSearch)
+{
+    TemporaryFolder folder;
+    const auto out = folder.child("overlays.png");
+    const auto run = runSnapshot({"--samples", testSamplesRoot().getFullPathName(), "--about", "--search",
+                                  "lead", "--out", out.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto image = juce::ImageFileFormat::loadFrom(out);
+    ASSERT_EQ(image.getWidth(), 1320);
+
+    const auto near = [](juce::Colour a, juce::Colour b)
+    {
+        return std::abs(a.getRed() - b.getRed()) < 10 && std::abs(a.getGreen() - b.getGreen()) < 10 &&
+               std::abs(a.getBlue() - b.getBlue()) < 10;
+    };
+    const auto cardLeft = juce::Colour(0xff0a0d13).interpolatedWith(palette::accent, 0.10f);
+    EXPECT_TRUE(near(image.getPixelAt(452, 440), cardLeft)) << "the card's gradient near its left edge";
+    const auto selectedRow = juce::Colour(0xff141a25).overlaidWith(palette::accent.withAlpha(0.22f));
+    EXPECT_TRUE(near(image.getPixelAt(1060, 112), selectedRow))
+        << "the first result, selected, below the navigator: "
+        << image.getPixelAt(1060, 112).toDisplayString(false);
 }
 
 TEST(SnapshotProgram, ViewOptionsAreKeptInCommandLineOrder)

@@ -3,6 +3,9 @@
 #include "corvel-render/NumberText.h"
 #include "ui/CorvelEditor.h"
 #include "ui/EffectsPanel.h"
+#include "ui/GuitarPresetBar.h"
+#include "ui/SoundNavigatorResults.h"
+#include "ui/shared/InstrumentAbout.h"
 
 namespace rasmet::snapshot
 {
@@ -19,6 +22,11 @@ std::function<juce::String(const juce::String&, const juce::String&)> wholeNumbe
     };
 }
 
+namespace
+{
+constexpr int searchTextLimit = 200;
+} // namespace
+
 const std::vector<ViewOption>& viewOptions()
 {
     static const std::vector<ViewOption> options{
@@ -33,6 +41,30 @@ const std::vector<ViewOption>& viewOptions()
              if (auto* effects =
                      dynamic_cast<EffectsPanel*>(editor.instrumentView().findChildWithID("effects")))
                  effects->selectSection(value.getIntValue());
+         }},
+        {"--about",
+         nullptr,
+         "the about card, open over the view",
+         {},
+         [](CorvelEditor& editor, const juce::String&)
+         {
+             if (auto* about = dynamic_cast<halvern::InstrumentAbout*>(
+                     editor.instrumentView().findChildWithID("instrument-about")))
+                 about->open();
+         }},
+        {"--search", "TEXT", "the sound search window with TEXT typed into its field",
+         [](const juce::String& option, const juce::String& value) -> juce::String
+         {
+             if (value.length() <= searchTextLimit)
+                 return {};
+             return option + " takes at most " + juce::String(searchTextLimit) + " characters.";
+         },
+         [](CorvelEditor& editor, const juce::String& value)
+         {
+             if (auto* bar =
+                     dynamic_cast<GuitarPresetBar*>(editor.instrumentView().findChildWithID("preset-bar")))
+                 if (auto* results = bar->getNavigator().openSearch())
+                     results->getFilter().setText(value);
          }},
     };
     return options;
