@@ -7,7 +7,7 @@
 #include "DemoLibrary.h"
 
 #include "samples/SampleLibrary.h"
-#include "samples/WavWriter.h"
+#include "tools/support/WavWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Loads the built VST3 bundle through the framework's plug-in hosting, exactly as a DAW does.
 #include "core/CorvelProcessor.h"
-#include "core/MessagePump.h"
 #include "support/ExpectedParameters.h"
+#include "tools/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,7 +1,7 @@
 #include "RealtimeCheck.h"
 
 #include "samples/SampleLibrary.h"
-#include "samples/WavWriter.h"
+#include "tools/support/WavWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "samples/ExternalBank.h"
 
 #include "samples/FixtureRoot.h"
-#include "samples/WavWriter.h"
+#include "tools/support/WavWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "samples/Recording.h"
 #include "samples/WavFixtures.h"
-#include "samples/WavWriter.h"
+#include "tools/support/WavWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "samples/SampleSet.h"
-#include "samples/WavWriter.h"
+#include "tools/support/WavWriter.h"
 
 #include <memory>
 #include <vector>

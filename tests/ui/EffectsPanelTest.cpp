@@ -3,9 +3,9 @@
 #include "UserInput.h"
 #include "ViewFixture.h"
 #include "core/CorvelProcessor.h"
-#include "core/MessagePump.h"
 #include "corvel-snapshot/ViewOptions.h"
 #include "support/TemporaryFolder.h"
+#include "tools/support/MessagePump.h"
 #include "ui/CorvelLook.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CorvelProcessor.h"
-#include "core/MessagePump.h"
+#include "tools/support/MessagePump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,11 +2,11 @@
 
 #include "BareDisplay.h"
 #include "core/CorvelProcessor.h"
-#include "core/MessagePump.h"
 #include "core/SharedSampleLibrary.h"
 #include "samples/FixtureRoot.h"
 #include "samples/SampleLibrary.h"
 #include "support/TemporaryFolder.h"
+#include "tools/support/MessagePump.h"
 #include "ui/CorvelEditor.h"
 #include "ui/UserInput.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MessagePump.h"
+#include "tools/support/MessagePump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

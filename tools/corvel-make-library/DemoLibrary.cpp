@@ -5,7 +5,7 @@
 
 #include "samples/BuiltInGuitars.h"
 #include "samples/ManifestRules.h"
-#include "samples/WavWriter.h"
+#include "tools/support/WavWriter.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Loads an installed VST3 bundle the way a DAW does and reports what the host sees.
-#include "core/MessagePump.h"
+#include "tools/support/MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>

@@ -1,10 +1,10 @@
 #include "corvel-snapshot/SnapshotCommand.h"
 
 #include "core/CorvelProcessor.h"
-#include "core/MessagePump.h"
 #include "corvel-render/InstrumentHooks.h"
 #include "corvel-snapshot/SnapshotOptions.h"
 #include "samples/SampleLibrary.h"
+#include "tools/support/MessagePump.h"
 #include "ui/CorvelEditor.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "samples/WavWriter.h"
+#include "tools/support/WavWriter.h"
 
 #include <cmath>
 #include <cstdint>

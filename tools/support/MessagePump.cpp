@@ -1,4 +1,4 @@
-#include "core/MessagePump.h"
+#include "tools/support/MessagePump.h"
 
 #include <juce_events/juce_events.h>
 
