@@ -1,7 +1,9 @@
 #include "core/CorvelProcessor.h"
 
 #include "core/BlockWalk.h"
+#include "core/EffectChain.h"
 #include "core/GuitarSelection.h"
+#include "core/SettingsGathering.h"
 #include "core/OutputMeter.h"
 #include "core/SharedSampleLibrary.h"
 #include "core/TailLength.h"
@@ -41,8 +43,8 @@ public:
     }
     void selectGuitarFamily(int family) override { processor.selectGuitarFamily(family); }
     void selectFactorySound(int index) override { processor.presets.selectFactorySound(index); }
-    void setLegacyDynamics(bool legacy) override { processor.legacyDynamics.store(legacy); }
-    void setPerformancePage(int page) override { processor.performancePage.store(page); }
+    void setLegacyDynamics(bool legacy) override { processor.setLegacyDynamics(legacy); }
+    void setPerformancePage(int page) override { processor.setPerformancePage(page); }
 
 private:
     CorvelProcessor& processor;
@@ -55,7 +57,7 @@ CorvelProcessor::CorvelProcessor(juce::File presetFolder)
       parameters(*this, nullptr, stateIds::root, createParameterLayout(harmonyChoiceNames(chords))),
       values(parameters), presets(parameters, ".hcorvel", rasmet::factorySoundNames(),
                                   olderSchemaParameterCounts(), std::move(presetFolder)),
-      effectSources(EffectValueSources::from(values))
+      effects(std::make_unique<EffectChain>(values))
 {
 }
 
@@ -81,11 +83,7 @@ void CorvelProcessor::prepareToPlay(double newSampleRate, int maximumExpectedSam
     engine.prepare(newSampleRate);
 
     const int largestBlock = juce::jmax(1, maximumExpectedSamplesPerBlock);
-    pedal.prepare(newSampleRate, largestBlock, gatherPedalSettings(values));
-    amp.prepare(newSampleRate, largestBlock, gatherAmpSettings(values));
-    studio.prepare(newSampleRate, largestBlock, gatherStudioSettings(effectSources, values, currentTempo()));
-
-    setLatencySamples(pedal.latencySamples() + amp.latencySamples() + studio.latencySamples());
+    setLatencySamples(effects->prepare(newSampleRate, largestBlock, values, currentTempo()));
 }
 
 void CorvelProcessor::releaseResources()
@@ -96,9 +94,7 @@ void CorvelProcessor::releaseResources()
 
 void CorvelProcessor::resetEffects() noexcept
 {
-    studio.reset();
-    amp.reset();
-    pedal.reset();
+    effects->reset();
 }
 
 void CorvelProcessor::readPlayHead(PerformanceSettings& settings)
@@ -155,9 +151,7 @@ struct CorvelProcessor::BlockHandler
     {
         if (end <= start)
             return;
-        processor.pedal.process(buffer, start, end - start);
-        processor.amp.process(buffer, start, end - start);
-        processor.studio.process(buffer, start, end - start);
+        processor.effects->process(buffer, start, end - start);
     }
     void resetEffects() noexcept { processor.resetEffects(); }
     void handleMidi(const juce::MidiMessage& message) { processor.engine.handleMidi(message); }
@@ -178,7 +172,7 @@ void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     if (isNonRealtime() && samples->getSampleSet(slot) == nullptr)
         samples->waitForSampleSet(slot);
 
-    auto settings = gatherPerformanceSettings(values, legacyDynamics.load(std::memory_order_relaxed));
+    auto settings = gatherPerformanceSettings(values, legacyDynamicsMode.load(std::memory_order_relaxed));
     readPlayHead(settings);
     tempo.store(settings.tempo, std::memory_order_relaxed);
 
@@ -186,9 +180,7 @@ void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     const auto* override = sampleSetOverride.load(std::memory_order_acquire);
     engine.setSampleSet(override != nullptr ? override : samples->getSampleSet(slot));
 
-    studio.applySettings(gatherStudioSettings(effectSources, values, settings.tempo));
-    amp.applySettings(gatherAmpSettings(values));
-    pedal.applySettings(gatherPedalSettings(values));
+    effects->applySettings(values, settings.tempo);
 
     if (resetRequested.exchange(false, std::memory_order_acq_rel))
     {
@@ -232,7 +224,7 @@ juce::AudioProcessorEditor* CorvelProcessor::createEditor()
 void CorvelProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     auto tree = parameters.copyState();
-    stampStateDocument(tree, {legacyDynamics.load(), fxPage.load(), performancePage.load()});
+    stampStateDocument(tree, {legacyDynamics(), fxPage(), performancePage()});
     presets.writePresetInfo(tree);
     writeStateBlock(tree, destData);
 }
@@ -243,9 +235,9 @@ void CorvelProcessor::setStateInformation(const void* data, int sizeInBytes)
     if (!tree.isValid())
         return;
     const auto flags = upgradeStateDocument(tree, parameterDefaults(parameters));
-    legacyDynamics.store(flags.legacyDynamics);
-    fxPage.store(flags.fxPage);
-    performancePage.store(flags.performancePage);
+    setLegacyDynamics(flags.legacyDynamics);
+    setFxPage(flags.fxPage);
+    setPerformancePage(flags.performancePage);
     {
         const juce::ScopedLock lock(getCallbackLock());
         parameters.replaceState(tree);

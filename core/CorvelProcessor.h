@@ -2,11 +2,7 @@
 
 #include "core/EditorEvent.h"
 #include "core/EditorEventQueue.h"
-#include "core/SettingsGathering.h"
 #include "core/common/ParameterValues.h"
-#include "effects/DistortionPedal.h"
-#include "effects/GuitarAmp.h"
-#include "effects/StudioEffects.h"
 #include "engine/GuitarEngine.h"
 #include "harmony/ChordLibrary.h"
 #include "harmony/StringTuning.h"
@@ -25,6 +21,7 @@
 namespace rasmet
 {
 
+class EffectChain;
 class SampleLibrary;
 struct SampleSet;
 
@@ -102,6 +99,21 @@ public:
     int lastGesture() const noexcept;
     std::int64_t gestureTriggerCount(int gesture) const noexcept;
 
+    // Editor page indices, kept in the state document; stored as given, read back by the editor.
+    int fxPage() const noexcept { return fxPageIndex.load(std::memory_order_relaxed); }
+    void setFxPage(int page) noexcept { fxPageIndex.store(page, std::memory_order_relaxed); }
+    int performancePage() const noexcept { return performancePageIndex.load(std::memory_order_relaxed); }
+    void setPerformancePage(int page) noexcept
+    {
+        performancePageIndex.store(page, std::memory_order_relaxed);
+    }
+    // Dynamics mode of documents saved before velocity layers were remapped.
+    bool legacyDynamics() const noexcept { return legacyDynamicsMode.load(std::memory_order_relaxed); }
+    void setLegacyDynamics(bool legacy) noexcept
+    {
+        legacyDynamicsMode.store(legacy, std::memory_order_relaxed);
+    }
+
     juce::AudioProcessorValueTreeState& parameterState() noexcept { return parameters; }
     const ParameterValues& parameterValues() const noexcept { return values; }
     SampleLibrary& sampleLibrary() noexcept { return *samples; }
@@ -145,12 +157,6 @@ private:
     // Members in construction order; destruction runs in reverse.
     TuningStore tunings;
 
-public:
-    // Editor page indices, kept in the state document.
-    std::atomic<int> fxPage{0};
-    std::atomic<int> performancePage{0};
-
-private:
     ChordLibrary chords;
     std::shared_ptr<SampleLibrary> samples;
     GuitarEngine engine;
@@ -158,23 +164,21 @@ private:
     ParameterValues values;
     GuitarPresets presets;
 
+    // Editor page indices, kept in the state document.
+    std::atomic<int> fxPageIndex{0};
+    std::atomic<int> performancePageIndex{0};
+    // Dynamics mode of documents saved before velocity layers were remapped.
+    std::atomic<bool> legacyDynamicsMode{false};
+
     std::atomic<float> meter{0.0f};
     std::atomic<double> tempo{100.0};
     std::atomic<juce::int64> blockCounter{0};
 
-public:
-    // Dynamics mode of documents saved before velocity layers were remapped.
-    std::atomic<bool> legacyDynamics{false};
-
-private:
     EditorEventQueue events;
     std::atomic<bool> resetRequested{false};
     std::atomic<const SampleSet*> sampleSetOverride{nullptr};
 
-    StudioEffects studio;
-    GuitarAmp amp;
-    DistortionPedal pedal;
-    EffectValueSources effectSources;
+    std::unique_ptr<EffectChain> effects;
     double sampleRate = 48000.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CorvelProcessor)

@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!std::isfinite(values[i]) || values[i] < range.start || values[i] > range.end)
             std::abort();
     }
-    if (processor->fxPage.load() < 0 || processor->fxPage.load() > 6 ||
-        processor->performancePage.load() < 0 || processor->performancePage.load() > 4)
+    if (processor->fxPage() < 0 || processor->fxPage() > 6 || processor->performancePage() < 0 ||
+        processor->performancePage() > 4)
         std::abort();
 
     juce::MemoryBlock saved;

@@ -76,7 +76,7 @@ EffectsPanel::EffectsPanel(CorvelProcessor& p) : processor(p)
     for (const auto& row : effectParameterTable)
         addDial(row);
 
-    selectSection(processor.fxPage.load());
+    selectSection(processor.fxPage());
     startTimerHz(refreshHz);
 }
 
@@ -128,7 +128,7 @@ void EffectsPanel::addDial(const EffectParameterRow& row)
 void EffectsPanel::selectSection(int index)
 {
     section = juce::jlimit(0, effectSectionCount - 1, index);
-    processor.fxPage.store(section);
+    processor.setFxPage(section);
     for (int i = 0; i < effectSectionCount; ++i)
         tabs[static_cast<size_t>(i)].setToggleState(i == section, juce::dontSendNotification);
 
@@ -241,7 +241,7 @@ void EffectsPanel::forgetMovedPreset()
 
 void EffectsPanel::timerCallback()
 {
-    const int page = juce::jlimit(0, effectSectionCount - 1, processor.fxPage.load());
+    const int page = juce::jlimit(0, effectSectionCount - 1, processor.fxPage());
     if (page != section)
     {
         selectSection(page);

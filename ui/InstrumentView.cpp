@@ -61,7 +61,7 @@ InstrumentView::InstrumentView(CorvelProcessor& p)
     buildPerformanceCard();
     setTooltips();
 
-    setPerformancePage(processor.performancePage.load());
+    setPerformancePage(processor.performancePage());
     updateModelControls();
     refreshShapes();
     startTimerHz(static_cast<int>(viewTimerHz));
@@ -451,7 +451,7 @@ void InstrumentView::showDials()
 void InstrumentView::setPerformancePage(int newPage)
 {
     page = juce::jlimit(0, pageCount - 1, newPage);
-    processor.performancePage.store(page);
+    processor.setPerformancePage(page);
     for (int i = 0; i < pageCount; ++i)
         pageTabs[static_cast<size_t>(i)].setToggleState(i == page, juce::dontSendNotification);
 
@@ -567,8 +567,8 @@ void InstrumentView::timerCallback()
         fillTuningPresets();
     }
 
-    if (processor.performancePage.load() != page)
-        setPerformancePage(processor.performancePage.load());
+    if (processor.performancePage() != page)
+        setPerformancePage(processor.performancePage());
 
     const auto status = processor.sampleLibrary().getStatus() + "  /  " +
                         juce::String(processor.chordLibrary().shapeCount()) + " chord shapes";

@@ -1,6 +1,7 @@
 #include "ui/PedalPanel.h"
 
 #include "core/CorvelProcessor.h"
+#include "core/SettingsGathering.h"
 #include "effects/PedalModels.h"
 #include "ui/CorvelLook.h"
 

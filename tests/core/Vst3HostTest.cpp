@@ -241,7 +241,7 @@ TEST_F(Vst3Host, OpensAndClosesTheEditorWhichKeepsThePageOfTheState)
 {
     // A state whose performance card shows the distortion page.
     rasmet::CorvelProcessor reference;
-    reference.performancePage.store(3);
+    reference.setPerformancePage(3);
     juce::MemoryBlock pluginState;
     reference.getStateInformation(pluginState);
     const auto state = asHostState(pluginState);
@@ -267,7 +267,7 @@ TEST_F(Vst3Host, OpensAndClosesTheEditorWhichKeepsThePageOfTheState)
     ASSERT_GT(savedPart.getSize(), 0u);
     rasmet::CorvelProcessor reread;
     reread.setStateInformation(savedPart.getData(), static_cast<int>(savedPart.getSize()));
-    EXPECT_EQ(reread.performancePage.load(), 3);
+    EXPECT_EQ(reread.performancePage(), 3);
 }
 
 #else

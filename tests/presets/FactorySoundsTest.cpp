@@ -34,8 +34,8 @@ void scramble(CorvelProcessor& p)
     p.setParameterFromEditor("legato", 0.0f);
     p.setParameterFromEditor("midiMode", 1.0f);
     p.setParameterFromEditor("pedalDrive", 77.0f);
-    p.legacyDynamics = true;
-    p.performancePage = 2;
+    p.setLegacyDynamics(true);
+    p.setPerformancePage(2);
 }
 } // namespace
 
@@ -58,7 +58,7 @@ TEST(FactorySounds, EverySoundStartsFromTheSameBaseAndKeepsThePlayersChoices)
         EXPECT_EQ(p.getParameterValue("output"), 0.0f) << name;
         EXPECT_EQ(p.getParameterValue("arp"), 0.0f) << name;
         EXPECT_EQ(p.guitarFamily(), factorySoundFamily(sound)) << name;
-        EXPECT_FALSE(p.legacyDynamics.load()) << name;
+        EXPECT_FALSE(p.legacyDynamics()) << name;
         EXPECT_EQ(p.userPresets().getCurrentPreset().soundIndex, sound) << name;
 
         EXPECT_EQ(p.getParameterValue("capo"), 5.0f) << name;
@@ -67,7 +67,7 @@ TEST(FactorySounds, EverySoundStartsFromTheSameBaseAndKeepsThePlayersChoices)
         EXPECT_EQ(p.getParameterValue("legato"), 0.0f) << name;
         EXPECT_EQ(p.getParameterValue("midiMode"), sound >= 24 ? 0.0f : 1.0f) << name;
         const int page = (sound == 22 || sound == 23) ? 4 : (sound >= 24 ? 0 : 2);
-        EXPECT_EQ(p.performancePage.load(), page) << name;
+        EXPECT_EQ(p.performancePage(), page) << name;
     }
 }
 
@@ -130,7 +130,7 @@ TEST(FactorySounds, NumbersOutsideTheTablesChangeNothing)
     p.applyPedalPreset(-1, 0);
     EXPECT_EQ(allValues(p), before);
     EXPECT_EQ(p.userPresets().getCurrentPreset().soundIndex, 4);
-    EXPECT_TRUE(p.legacyDynamics.load());
+    EXPECT_TRUE(p.legacyDynamics());
 }
 
 TEST(EffectPresets, ASectionPresetResetsOnlyItsSectionAndSwitchesItOn)

@@ -408,7 +408,7 @@ TEST_F(PresetStore, AHostCaptureOrABareStateLoadsUnderItsFileName)
     EXPECT_EQ(processor.getParameterValue("legato"), 0.0f);
     EXPECT_EQ(processor.getParameterValue("pedalDrive"), 45.0f);
     EXPECT_NEAR(processor.getParameterValue("ampGain"), 30.5f, 1e-4f);
-    EXPECT_TRUE(processor.legacyDynamics.load());
+    EXPECT_TRUE(processor.legacyDynamics());
 
     // A bare file may leave out values; an envelope may not (see the table above).
     const auto sparse = stateFixture("schema8-no-dynamics-flag.xml")

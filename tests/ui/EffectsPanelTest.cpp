@@ -162,7 +162,7 @@ TEST_F(EffectsPanelFixture, SectionsLayTheirDialsOutInTwoLines)
          })
     {
         showTab(c.section);
-        EXPECT_EQ(processor.fxPage.load(), c.section);
+        EXPECT_EQ(processor.fxPage(), c.section);
         EXPECT_EQ(dial(c.lastDial).getBounds(), c.lastBounds) << c.lastDial;
         EXPECT_EQ(dial(c.lastDial).getTextBoxWidth(), c.lastBounds.getWidth() - 4);
         EXPECT_EQ(presetBox().getBounds(), c.presetBounds) << c.section;
@@ -259,7 +259,7 @@ TEST_F(EffectsPanelFixture, FollowsTheSectionOfARestoredState)
 {
     test::TemporaryFolder otherPresets;
     CorvelProcessor other{otherPresets.get()};
-    other.fxPage = 5;
+    other.setFxPage(5);
     juce::MemoryBlock state;
     other.getStateInformation(state);
 
@@ -271,7 +271,7 @@ TEST_F(EffectsPanelFixture, FollowsTheSectionOfARestoredState)
     EXPECT_TRUE(child<juce::ComboBox>("reverbType").isVisible());
     EXPECT_EQ(presetBox().getTextWhenNothingSelected(), "Choose Reverb preset");
 
-    processor.fxPage = 9;
+    processor.setFxPage(9);
     tick();
     EXPECT_EQ(panel.currentSection(), 6);
 }
@@ -283,7 +283,7 @@ TEST_F(EffectsCardInTheEditor, KeepsItsSectionWhenTheEditorReopens)
     auto& card = find<EffectsPanel>("effects");
     EXPECT_EQ(card.getBounds(), juce::Rectangle<int>(826, 486, 470, 326));
     clickOn(find<juce::TextButton>("fx-tab-5"));
-    ASSERT_EQ(processor.fxPage.load(), 5);
+    ASSERT_EQ(processor.fxPage(), 5);
 
     editor.reset();
     editor = std::make_unique<CorvelEditor>(processor);

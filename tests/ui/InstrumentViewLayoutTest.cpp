@@ -131,7 +131,7 @@ TEST_F(InstrumentViewLayout, EveryPageShowsItsControlsInPlaceAndHidesTheOthers)
         MouseDriver(tab).click(tab.getLocalBounds().toFloat().getCentre());
         view().timerCallback();
         ASSERT_EQ(view().performancePage(), shownPage);
-        EXPECT_EQ(processor.performancePage.load(), shownPage) << "the page is kept by the processor";
+        EXPECT_EQ(processor.performancePage(), shownPage) << "the page is kept by the processor";
         const auto where = "on page " + std::to_string(shownPage);
         for (const auto& row : everywhere)
             expectShown(row, where);

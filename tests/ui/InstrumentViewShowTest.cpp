@@ -84,7 +84,7 @@ TEST_F(InstrumentViewShow, ReopeningTheEditorReturnsToThePageInTheState)
 
     // A state loaded while the editor is open moves it to that state's page at the next tick.
     CorvelProcessor other;
-    other.performancePage.store(1);
+    other.setPerformancePage(1);
     juce::MemoryBlock tuningState;
     other.getStateInformation(tuningState);
     restored.setStateInformation(tuningState.getData(), static_cast<int>(tuningState.getSize()));
