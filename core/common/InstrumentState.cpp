@@ -23,58 +23,12 @@ void addParameter(juce::ValueTree& tree, Param p, float value)
     tree.appendChild(child, nullptr);
 }
 
-// The parameters that schema `version` added to the layout.
-void addParametersOfSchema(juce::ValueTree& tree, int version, const ParameterDefaults& defaults)
-{
-    const auto first = schemaParameterCounts[static_cast<size_t>(version - 2)];
-    const auto end = schemaParameterCounts[static_cast<size_t>(version - 1)];
-    for (int i = first; i < end; ++i)
-        addParameter(tree, static_cast<Param>(i), addedParameterValue(static_cast<Param>(i), defaults));
-}
-
 // Version 1 chose the archtop's dynamic layers by fixed velocity steps and had no smooth chord
-// changes; version 2 added the humbucker guitar.
-void migrateFromSchema1(juce::ValueTree& tree, const ParameterDefaults& defaults)
+// changes. Every later version only added parameters, which the completion step adds.
+void migrateFromSchema1(juce::ValueTree& tree)
 {
     tree.setProperty(stateIds::legacyDynamics, true, nullptr);
     addParameter(tree, Param::legato, 0.0f);
-    addParametersOfSchema(tree, 2, defaults);
-}
-
-// Version 3 added the distortion pedal.
-void migrateFromSchema2(juce::ValueTree& tree, const ParameterDefaults& defaults)
-{
-    addParametersOfSchema(tree, 3, defaults);
-}
-
-// Version 4 added the S-style guitar.
-void migrateFromSchema3(juce::ValueTree& tree, const ParameterDefaults& defaults)
-{
-    addParametersOfSchema(tree, 4, defaults);
-}
-
-// Version 5 added the T-style guitar with its pickup and articulation.
-void migrateFromSchema4(juce::ValueTree& tree, const ParameterDefaults& defaults)
-{
-    addParametersOfSchema(tree, 5, defaults);
-}
-
-// Version 6 added the recorded gestures and their MIDI keys.
-void migrateFromSchema5(juce::ValueTree& tree, const ParameterDefaults& defaults)
-{
-    addParametersOfSchema(tree, 6, defaults);
-}
-
-// Version 7 added the archtop's gesture keys.
-void migrateFromSchema6(juce::ValueTree& tree, const ParameterDefaults& defaults)
-{
-    addParametersOfSchema(tree, 7, defaults);
-}
-
-// Version 8 added the SG Lead guitar and its articulations.
-void migrateFromSchema7(juce::ValueTree& tree, const ParameterDefaults& defaults)
-{
-    addParametersOfSchema(tree, 8, defaults);
 }
 
 // Which of two children with one id the framework would take is not defined; the first one wins,
@@ -92,10 +46,6 @@ void dropRepeatedParameters(juce::ValueTree& tree)
     }
 }
 
-using Migration = void (*)(juce::ValueTree&, const ParameterDefaults&);
-constexpr std::array<Migration, currentStateSchema - 1> migrations{
-    migrateFromSchema1, migrateFromSchema2, migrateFromSchema3, migrateFromSchema4,
-    migrateFromSchema5, migrateFromSchema6, migrateFromSchema7};
 } // namespace
 
 std::vector<int> olderSchemaParameterCounts()
@@ -134,10 +84,11 @@ StateDocumentFlags upgradeStateDocument(juce::ValueTree& tree, const ParameterDe
 {
     const int schema = storedSchema(tree);
     dropRepeatedParameters(tree);
-    for (int version = juce::jmax(1, schema); version < currentStateSchema; ++version)
-        migrations[static_cast<size_t>(version - 1)](tree, defaults);
+    if (schema <= 1)
+        migrateFromSchema1(tree);
 
-    // Anything else a document lacks (a hand-edited or truncated one) is completed the same way.
+    // What later versions added, and anything else a document lacks (a hand-edited or truncated
+    // one), takes its default.
     for (int i = 0; i < parameterCount; ++i)
         addParameter(tree, static_cast<Param>(i), addedParameterValue(static_cast<Param>(i), defaults));
 

@@ -13,7 +13,8 @@ namespace rasmet
 // The instrument state document: what hosts keep in projects and what a user preset carries.
 // An XML tree (root "HalvernCorvelState", one "PARAM" child per parameter with real-unit values)
 // wrapped in the framework's "VC2!" binary block. The schema number is a frozen contract: older
-// documents are brought up to date by one migration step per version.
+// documents are brought up to date by a migration step where a version changed what a value means,
+// and by completing what they lack with defaults.
 
 namespace stateIds
 {
@@ -33,7 +34,10 @@ inline constexpr int maximumStateBlockBytes = 1024 * 1024;
 inline constexpr int fxPageCount = 7;
 inline constexpr int performancePageCount = 5;
 
-// How many of the layout's first parameters each schema version 1..8 had.
+// How many of the layout's first parameters each schema version 1..8 had. Version 2 added the
+// humbucker guitar, 3 the distortion pedal, 4 the S-style guitar, 5 the T-style guitar with its
+// pickup and articulation, 6 the recorded gestures and their keys, 7 the archtop's gesture keys,
+// 8 the SG Lead guitar and its articulations.
 inline constexpr std::array<int, currentStateSchema> schemaParameterCounts{96,  97,  103, 104,
                                                                            107, 109, 110, 112};
 static_assert(schemaParameterCounts.back() == parameterCount);

@@ -16,29 +16,43 @@ void restore(CorvelProcessor& processor, const juce::MemoryBlock& block)
     processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
 }
 
-// Values that differ from every fixture, so that a parameter the restore forgot shows up.
+// Values that differ from every fixture and from the defaults, one parameter of every version at
+// least, so that a parameter the restore forgot shows up.
 void dirty(CorvelProcessor& processor)
 {
-    processor.setParameterFromEditor("sgLead", 1.0f);
-    processor.setParameterFromEditor("leadArticulation", 2.0f);
-    processor.setParameterFromEditor("guitarModel", 1.0f);
-    processor.setParameterFromEditor("pedalDrive", 90.0f);
-    processor.setParameterFromEditor("legato", 0.0f);
     processor.setParameterFromEditor("ampGain", 1.0f);
-    processor.legacyDynamics = true;
-    processor.fxPage = 5;
-    processor.performancePage = 3;
+    processor.setParameterFromEditor("legato", 0.0f);
+    processor.setParameterFromEditor("guitarModel", 1.0f);        // version 2
+    processor.setParameterFromEditor("pedalDrive", 90.0f);        // 3
+    processor.setParameterFromEditor("sStyle", 1.0f);             // 4
+    processor.setParameterFromEditor("tPickup", 1.0f);            // 5
+    processor.setParameterFromEditor("gestureLevel", 20.0f);      // 6
+    processor.setParameterFromEditor("archtopGestureKeys", 1.0f); // 7
+    processor.setParameterFromEditor("sgLead", 1.0f);             // 8
+    processor.setParameterFromEditor("leadArticulation", 2.0f);
+    processor.setLegacyDynamics(true);
+    processor.setFxPage(5);
+    processor.setPerformancePage(3);
 }
 } // namespace
 
 struct OlderDocumentCase
 {
     const char* fixture;
+    int schema;
     bool legacyDynamics;
     int fxPage;
     int performancePage;
     float legato;
+    // A parameter of the document's own version with a value other than its default, or null.
+    const char* ownParameter = nullptr;
+    float ownValue = 0.0f;
 };
+
+void PrintTo(const OlderDocumentCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
 
 class InstrumentStateDocuments : public ::testing::TestWithParam<OlderDocumentCase>
 {
@@ -48,33 +62,64 @@ TEST_P(InstrumentStateDocuments, RestoreTheirValuesAndDefaultsForWhatTheyLack)
 {
     const auto& c = GetParam();
     CorvelProcessor processor;
+    const auto defaults = parameterDefaults(processor.parameterState());
     dirty(processor);
     restore(processor, stateCapture(stateFixture(c.fixture)));
 
-    EXPECT_EQ(processor.legacyDynamics.load(), c.legacyDynamics);
-    EXPECT_EQ(processor.fxPage.load(), c.fxPage);
-    EXPECT_EQ(processor.performancePage.load(), c.performancePage);
+    EXPECT_EQ(processor.legacyDynamics(), c.legacyDynamics);
+    EXPECT_EQ(processor.fxPage(), c.fxPage);
+    EXPECT_EQ(processor.performancePage(), c.performancePage);
     EXPECT_EQ(processor.getParameterValue("legato"), c.legato);
     EXPECT_TRUE(processor.resetPending());
 
-    // The document's own values, then the parameters of later versions at their defaults.
+    // The document's own values.
     EXPECT_NEAR(processor.getParameterValue("ampGain"), 30.5f, 1e-4f);
     EXPECT_EQ(processor.getParameterValue("capo"), 3.0f);
     EXPECT_EQ(processor.getParameterValue("tuneLowE"), 38.0f);
     EXPECT_EQ(processor.getParameterValue("quality"), 9.0f);
-    EXPECT_EQ(processor.getParameterValue("guitarModel"), 0.0f);
-    EXPECT_EQ(processor.getParameterValue("pedalDrive"), 45.0f);
-    EXPECT_EQ(processor.getParameterValue("sgLead"), 0.0f);
-    EXPECT_EQ(processor.getParameterValue("leadArticulation"), 0.0f);
+    if (c.ownParameter != nullptr)
+    {
+        EXPECT_EQ(processor.getParameterValue(c.ownParameter), c.ownValue);
+    }
+
+    // Every parameter of later versions at its default, in the processor and in the upgraded
+    // document itself (the framework would fill a missing parameter in by itself, a preset would not).
+    const auto block = stateCapture(stateFixture(c.fixture));
+    auto document = readStateBlock(block.getData(), static_cast<int>(block.getSize()));
+    ASSERT_TRUE(document.isValid());
+    upgradeStateDocument(document, defaults);
+    for (int i = schemaParameterCounts[static_cast<size_t>(c.schema - 1)]; i < parameterCount; ++i)
+    {
+        const auto id = juce::String(parameterIds[static_cast<size_t>(i)].data());
+        EXPECT_NEAR(processor.getParameterValue(id), defaults[static_cast<size_t>(i)], 1e-4f) << id;
+        const auto child = document.getChildWithProperty(stateIds::id, id);
+        ASSERT_TRUE(child.isValid()) << id;
+        EXPECT_NEAR(static_cast<float>(child[stateIds::value]),
+                    addedParameterValue(static_cast<Param>(i), defaults), 1e-4f)
+            << id;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, InstrumentStateDocuments,
                          ::testing::Values(
                              // Version 1 wrote no "schema" and predates smooth chord changes.
-                             OlderDocumentCase{"schema1-no-legato.xml", true, 0, 0, 0.0f},
+                             OlderDocumentCase{"schema1-no-legato.xml", 1, true, 0, 0, 0.0f},
+                             OlderDocumentCase{"schema2.xml", 2, false, 1, 0, 1.0f, "guitarModel", 0.0f},
+                             OlderDocumentCase{"schema3.xml", 3, false, 2, 1, 1.0f, "pedalDrive", 70.0f},
+                             OlderDocumentCase{"schema4.xml", 4, false, 3, 2, 1.0f, "sStyle", 0.0f},
+                             OlderDocumentCase{"schema5.xml", 5, false, 4, 3, 1.0f, "tPickup", 0.0f},
+                             OlderDocumentCase{"schema6.xml", 6, false, 5, 4, 1.0f, "gestureLevel", 80.0f},
                              // fxPage 9 and performancePage -2 are clamped.
-                             OlderDocumentCase{"schema7.xml", false, 6, 0, 1.0f},
-                             OlderDocumentCase{"schema8-no-dynamics-flag.xml", false, 3, 2, 1.0f}));
+                             OlderDocumentCase{"schema7.xml", 7, false, 6, 0, 1.0f, "archtopGestureKeys",
+                                               0.0f},
+                             OlderDocumentCase{"schema8-no-dynamics-flag.xml", 8, false, 3, 2, 1.0f}),
+                         [](const ::testing::TestParamInfo<OlderDocumentCase>& param)
+                         {
+                             return juce::String(param.param.fixture)
+                                 .upToFirstOccurrenceOf(".", false, false)
+                                 .replaceCharacter('-', '_')
+                                 .toStdString();
+                         });
 
 TEST(InstrumentState, SavingAfterARestoreWritesTheCurrentSchemaWithEveryParameter)
 {
@@ -154,12 +199,12 @@ TEST(InstrumentState, UnreadableOrForeignDataChangesNothing)
     {
         CorvelProcessor processor;
         processor.setParameterFromEditor("ampGain", 33.0f);
-        processor.fxPage = 2;
-        processor.legacyDynamics = true;
+        processor.setFxPage(2);
+        processor.setLegacyDynamics(true);
         restore(processor, block);
         EXPECT_NEAR(processor.getParameterValue("ampGain"), 33.0f, 1e-4f) << what;
-        EXPECT_EQ(processor.fxPage.load(), 2) << what;
-        EXPECT_TRUE(processor.legacyDynamics.load()) << what;
+        EXPECT_EQ(processor.fxPage(), 2) << what;
+        EXPECT_TRUE(processor.legacyDynamics()) << what;
         EXPECT_FALSE(processor.resetPending()) << what;
     }
 }
