@@ -157,3 +157,36 @@ TEST(DistortionPedal, ModelAndSwitchChangesNeverClick)
         EXPECT_LT(test::largestStep(out, 0, 2400, 9600), 1.1f * steady);
     }
 }
+
+TEST(DistortionPedal, AModelFadingInStartsFromAClearedCircuit)
+{
+    constexpr int block = 48; // 1 ms
+    const auto input = test::stereoSine(9600, 110.0, rate, 0.5f);
+    // Model 0 plays, model 1 takes over, then model 0 comes back after its fade-out ended.
+    DistortionPedal returning;
+    returning.prepare(rate, block, pedalOn(0));
+    auto back = run(returning, input, block,
+                    [](DistortionPedal& p, int index)
+                    {
+                        if (index == 40)
+                            p.applySettings(pedalOn(1));
+                        if (index == 120)
+                            p.applySettings(pedalOn(0));
+                    });
+    // The same input with model 1 from the start, and model 0 first heard at the same block.
+    DistortionPedal fresh;
+    fresh.prepare(rate, block, pedalOn(1));
+    auto first = run(fresh, input, block,
+                     [](DistortionPedal& p, int index)
+                     {
+                         if (index == 120)
+                             p.applySettings(pedalOn(0));
+                     });
+
+    // Model 1 has played the same sine for 80 ms in both, so its state has converged; a model 0
+    // that kept its filters from block 40 would sound different from one starting cleared.
+    float largest = 0.0f;
+    for (int i = 120 * block; i < 9600; ++i)
+        largest = std::max(largest, std::abs(back.getSample(0, i) - first.getSample(0, i)));
+    EXPECT_LT(largest, 1e-3f);
+}

@@ -1,6 +1,7 @@
 #include "samples/SampleLibrary.h"
 
 #include "samples/FixtureRoot.h"
+#include "support/ThreadCount.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +207,14 @@ TEST(SampleLibrary, LocateNormalisesModelFoldersAndRefusesRootsWithoutCoreModels
 TEST(SampleLibrary, DestroyingDuringALoadStopsTheLoader)
 {
     Scratch scratch;
-    auto library = std::make_unique<SampleLibrary>(scratch.environment(test::sharedFixtureRoot().root));
-    EXPECT_TRUE(library->isLoading());
+    const auto& root = test::sharedFixtureRoot().root;
+    const int before = test::processThreadCount();
+    if (before < 0)
+        GTEST_SKIP() << "the platform does not list the process's threads";
+
+    auto library = std::make_unique<SampleLibrary>(scratch.environment(root));
+    ASSERT_TRUE(library->isLoading());
+    EXPECT_EQ(test::processThreadCount(), before + 1) << "the loader runs";
     library.reset();
-    SUCCEED();
+    EXPECT_EQ(test::processThreadCount(), before) << "the loader has ended, not merely been asked to";
 }
