@@ -34,23 +34,26 @@ struct LineRender
     RenderScript script;
     std::vector<Placement> engineChoices;
     std::vector<PlayRecord> records;
+    juce::String droppedError;
+    std::uint64_t dropped = 0;
 
-    explicit LineRender(const std::vector<int>& line)
+    explicit LineRender(const std::vector<int>& line, double spacingSeconds = 0.25,
+                        std::size_t recordCapacity = PlayLog::defaultCapacity)
     {
         script.tempo = {TempoPoint{0.0, 0.0, 120.0}};
         for (size_t i = 0; i < line.size(); ++i)
         {
             // Eighth notes a little off the grid, each held for most of its step.
-            const double start = static_cast<double>(i) * 0.25 + (i % 2 == 0 ? 0.0 : 0.004);
+            const double start = static_cast<double>(i) * spacingSeconds + (i % 2 == 0 ? 0.0 : 0.004);
             script.midi.push_back(
                 {start, juce::MidiMessage::noteOn(1, line[i], static_cast<juce::uint8>(90))});
             script.midi.push_back({start + 0.2, juce::MidiMessage::noteOff(1, line[i])});
         }
-        script.lengthSeconds = static_cast<double>(line.size()) * 0.25;
+        script.lengthSeconds = static_cast<double>(line.size()) * spacingSeconds + 0.25;
 
         prepareForOfflineRender(processor, rate, 256);
         processor.overrideSampleSet(guitar.set.get());
-        PlayLog log(processor);
+        PlayLog log(processor, recordCapacity);
         RenderSettings settings;
         settings.sampleRate = rate;
         settings.blockSize = 256;
@@ -69,7 +72,8 @@ struct LineRender
         NullSink sink;
         const auto stats = renderScript(processor, script, settings, sink);
         EXPECT_TRUE(stats.error.isEmpty()) << stats.error;
-        EXPECT_EQ(log.dropped(), 0u);
+        droppedError = log.droppedError();
+        dropped = log.dropped();
         records = log.records();
     }
 };
@@ -79,6 +83,7 @@ TEST(PlayedNotes, AMidiLineInNotesModeIsTabbedOnTheStringsTheEngineChose)
 {
     const std::vector<int> line{40, 45, 50, 52, 55, 57, 59, 62, 64, 67, 69, 71, 72, 69, 64, 57};
     LineRender render(line);
+    EXPECT_TRUE(render.droppedError.isEmpty()) << render.droppedError;
     ASSERT_EQ(render.engineChoices.size(), line.size());
 
     const auto notes = pairPlayRecords(render.records, rate, {0}, render.processor.guitarEngine().clock());
@@ -135,6 +140,16 @@ TEST(PlayedNotes, ThePerStringMidiFileGivesEachVoiceOnItsStringsChannelAtItsFram
             << "note " << i;
         EXPECT_EQ(ons[i]->getVelocity(), 90) << "note " << i;
     }
+}
+
+TEST(PlayedNotes, RecordsThatDidNotFitBetweenTwoBlocksAreCountedAndRefuseTheTab)
+{
+    // Room for two records between blocks; six strings start in one block and end in another.
+    LineRender render({40, 45, 50, 55, 59, 64}, 0.0, 2);
+    EXPECT_GT(render.dropped, 0u);
+    EXPECT_TRUE(
+        render.droppedError.startsWith(juce::String(static_cast<juce::int64>(render.dropped)) + " records"))
+        << render.droppedError;
 }
 
 } // namespace rasmet::render

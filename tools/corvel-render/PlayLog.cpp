@@ -7,13 +7,7 @@
 
 namespace rasmet::render
 {
-namespace
-{
-// Far more than a block of the largest size can start and end.
-constexpr std::size_t recordCapacity = 16384;
-} // namespace
-
-PlayLog::PlayLog(CorvelProcessor& p) : processor(p), queue(recordCapacity)
+PlayLog::PlayLog(CorvelProcessor& p, std::size_t capacity) : processor(p), queue(capacity)
 {
     processor.attachPlayRecords(&queue);
 }
@@ -21,6 +15,15 @@ PlayLog::PlayLog(CorvelProcessor& p) : processor(p), queue(recordCapacity)
 PlayLog::~PlayLog()
 {
     processor.attachPlayRecords(nullptr);
+}
+
+juce::String PlayLog::droppedError() const
+{
+    if (dropped() == 0)
+        return {};
+    // A tab with notes missing would look right and be wrong.
+    return juce::String(static_cast<juce::int64>(dropped())) +
+           " records of played notes were dropped; no file was written.";
 }
 
 void PlayLog::drain()

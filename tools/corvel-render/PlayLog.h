@@ -2,6 +2,8 @@
 
 #include "engine/PlayRecordQueue.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +20,10 @@ namespace rasmet::render
 class PlayLog
 {
 public:
-    explicit PlayLog(CorvelProcessor& processor);
+    // Far more records than a block of the largest size can start and end.
+    static constexpr std::size_t defaultCapacity = 16384;
+
+    explicit PlayLog(CorvelProcessor& processor, std::size_t capacity = defaultCapacity);
     ~PlayLog();
 
     PlayLog(const PlayLog&) = delete;
@@ -27,6 +32,8 @@ public:
     void drain();
     const std::vector<PlayRecord>& records() const noexcept { return collected; }
     std::uint64_t dropped() const noexcept { return queue.dropped(); }
+    // Why the records cannot be used: what was dropped; empty when nothing was.
+    juce::String droppedError() const;
 
 private:
     CorvelProcessor& processor;

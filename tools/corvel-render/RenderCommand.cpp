@@ -202,9 +202,8 @@ int render(const RenderOptions& options)
     if (played != nullptr)
     {
         played->drain();
-        if (played->dropped() > 0)
-            return fail(juce::String(static_cast<juce::int64>(played->dropped())) +
-                        " records of played notes were dropped; no file was written.");
+        if (auto error = played->droppedError(); error.isNotEmpty())
+            return fail(error);
         PlayedRender render{once,
                             passes,
                             played->records(),
