@@ -94,9 +94,14 @@ void GuitarPresetBar::refreshList(bool force)
     if (result.wasOk() || !presets.folder().existsAsFile())
         entries = std::move(listed);
 
-    for (const auto& entry : entries)
-        if (idByFile.emplace(entry.file.getFileName(), nextId).second)
+    entryByFile.clear();
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto fileName = entries[i].file.getFileName();
+        entryByFile[fileName] = i;
+        if (idByFile.emplace(fileName, nextId).second)
             ++nextId;
+    }
     needsRebuild = true;
 }
 
@@ -106,9 +111,10 @@ int GuitarPresetBar::currentId(const PresetInfo& info) const
         return info.soundIndex >= 0 && info.soundIndex < presets.getFactoryNames().size()
                    ? info.soundIndex + 1
                    : 0;
-    for (const auto& entry : entries)
-        if (entry.name == info.name && entry.file.getFileName() == info.fileName)
-            return idByFile.at(entry.file.getFileName());
+    // Looked up, not searched: the bar asks five times a second, whatever the folder holds.
+    if (const auto found = entryByFile.find(info.fileName);
+        found != entryByFile.end() && entries[found->second].name == info.name)
+        return idByFile.at(info.fileName);
     return projectPresetId;
 }
 

@@ -65,6 +65,7 @@ private:
     juce::TextButton filesButton{"Files..."};
 
     std::vector<PresetEntry> entries;
+    std::map<juce::String, size_t> entryByFile; // file name -> index in entries
     std::map<juce::String, int> idByFile;
     std::vector<juce::String> fingerprint;
     juce::String lastKey;
