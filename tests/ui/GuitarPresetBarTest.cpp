@@ -68,6 +68,29 @@ struct PresetBarInWindow : PresetBar
             throw std::runtime_error(("no dialog " + title).toStdString());
         return *dialog;
     }
+    // An item of the files menu, opened by a click on its button, as the screen reader sees it.
+    juce::AccessibilityHandler* filesMenuItem(const juce::String& title)
+    {
+        tap(bar->getFilesButton());
+        juce::AccessibilityHandler* found = nullptr;
+        std::function<void(juce::Component&)> search = [&](juce::Component& c)
+        {
+            if (auto* handler = c.getAccessibilityHandler();
+                handler != nullptr && handler->getTitle() == title)
+                found = handler;
+            for (auto* child : c.getChildren())
+                search(*child);
+        };
+        pumpUntil(
+            [&]
+            {
+                for (int i = 0; i < juce::Desktop::getInstance().getNumComponents() && found == nullptr; ++i)
+                    search(*juce::Desktop::getInstance().getComponent(i));
+                return found != nullptr;
+            },
+            1000);
+        return found;
+    }
     void answer(juce::AlertWindow& dialog, const juce::String& button)
     {
         auto* target = buttonOf(dialog, button);
@@ -200,30 +223,7 @@ TEST_F(PresetBarInWindow, SavingUnderAnExistingNameInOtherCaseAsksAndKeepsTheFil
 
 TEST_F(PresetBarInWindow, UpdateCurrentPresetOnlyForAPresetSavedUnderItsOwnName)
 {
-    const auto updateItem = [this]() -> juce::AccessibilityHandler*
-    {
-        tap(bar->getFilesButton());
-        juce::AccessibilityHandler* found = nullptr;
-        pumpUntil(
-            [&]
-            {
-                for (int i = 0; i < juce::Desktop::getInstance().getNumComponents() && found == nullptr; ++i)
-                {
-                    std::function<void(juce::Component&)> search = [&](juce::Component& c)
-                    {
-                        if (auto* handler = c.getAccessibilityHandler();
-                            handler != nullptr && handler->getTitle() == "Update current preset")
-                            found = handler;
-                        for (auto* child : c.getChildren())
-                            search(*child);
-                    };
-                    search(*juce::Desktop::getInstance().getComponent(i));
-                }
-                return found != nullptr;
-            },
-            1000);
-        return found;
-    };
+    const auto updateItem = [this] { return filesMenuItem("Update current preset"); };
     const auto canPress = [](juce::AccessibilityHandler* item)
     {
         if (item == nullptr)
@@ -251,6 +251,32 @@ TEST_F(PresetBarInWindow, UpdateCurrentPresetOnlyForAPresetSavedUnderItsOwnName)
     pumpUntil([this] { return !presets.getCurrentPreset().modified; });
     EXPECT_FALSE(presets.getCurrentPreset().modified);
     EXPECT_EQ(presets.getCurrentPreset().fileName, "Lead Line.hcorvel");
+}
+
+TEST_F(PresetBarInWindow, OpenPresetsFolderCreatesTheFolderOrSaysItCannot)
+{
+    std::vector<juce::File> opened;
+    bar->openFolder = [&opened](const juce::File& f)
+    {
+        opened.push_back(f);
+        return true;
+    };
+    auto* open = filesMenuItem("Open presets folder");
+    ASSERT_NE(open, nullptr);
+    open->getActions().invoke(juce::AccessibilityActionType::press);
+    ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); }));
+    EXPECT_TRUE(folder.isDirectory());
+    EXPECT_EQ(opened.front(), folder);
+    TestWindow::closeDialogs();
+
+    ASSERT_TRUE(folder.deleteRecursively());
+    ASSERT_TRUE(folder.replaceWithText("a file where the folder should be"));
+    open = filesMenuItem("Open presets folder");
+    ASSERT_NE(open, nullptr);
+    open->getActions().invoke(juce::AccessibilityActionType::press);
+    auto& error = dialogTitled("Halvern Corvel presets");
+    EXPECT_EQ(error.getDescription(), "Halvern Corvel presets. The preset folder could not be opened.");
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(PresetBarInWindow, DialogsAnsweredAfterTheBarIsGoneDoNothing)
