@@ -40,6 +40,11 @@ public:
     // n samples in place, n <= AmpControlBlock::size.
     void process(float* x, int n, const AmpCoefficients& k, const AmpControlBlock& u) noexcept;
     void clear() noexcept { *this = AmpChannel{}; }
+    bool isClear() const noexcept
+    {
+        return dcIn == 0.0f && dcOut == 0.0f && lowBand == 0.0f && lowMidBand == 0.0f && preShaped == 0.0f &&
+               cabinetRumble == 0.0f && cabinetBand == 0.0f;
+    }
 
 private:
     float dcIn = 0.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/SilenceCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -66,6 +68,20 @@ public:
     {
         std::fill(buffer.begin(), buffer.end(), 0.0f);
         writeIndex = 0;
+    }
+
+    // True when every sample a read can reach (the last L writes) is exactly zero. The rest of the
+    // store may still hold older samples: clear the line before advancing it over them.
+    bool isSilent() const noexcept
+    {
+        if (logicalLength == 0)
+            return true;
+        // The newest writes first: a decaying line fails there soonest.
+        const int newest = std::min(writeIndex, logicalLength);
+        if (!allZero(buffer.data() + writeIndex - newest, newest))
+            return false;
+        const int older = logicalLength - newest;
+        return allZero(buffer.data() + buffer.size() - static_cast<size_t>(older), older);
     }
 
     // Moves the write position as `samples` writes of silence into a cleared line would.

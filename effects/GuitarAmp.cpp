@@ -9,6 +9,11 @@
 
 namespace rasmet
 {
+namespace
+{
+// The oversampler snaps its filter states below 1e-8 to zero after every block.
+constexpr double quietSettleSeconds = 0.5;
+} // namespace
 
 GuitarAmp::GuitarAmp() : oversampler(makeOversampler()) {}
 
@@ -22,6 +27,7 @@ void GuitarAmp::prepare(double newSampleRate, int maximumBlockSize, const AmpSet
     rows.prepare(largestChunk);
     dryPath.prepare(latency, LatencyAlignedDelay::BelowOneSample::delayOneSample);
     coefficients = AmpCoefficients::at(oversamplingFactor * sampleRate);
+    quiet.prepare(sampleRate, quietSettleSeconds);
 
     const int rampSteps = static_cast<int>(std::floor(oversamplingFactor * sampleRate * 0.025));
     type.setRampSteps(rampSteps);
@@ -52,6 +58,7 @@ void GuitarAmp::applySettings(const AmpSettings& settings) noexcept
 void GuitarAmp::reset() noexcept
 {
     fresh = true;
+    quiet.reset();
     oversampler->reset();
     dryPath.reset();
     rows.clear();
@@ -110,7 +117,7 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
     if (fresh)
     {
         // Digital silence after a reset: everything inside stays zero, only time moves on.
-        if (allZero(left, n) && allZero(right, n))
+        if (silentShortcut && allZero(left, n) && allZero(right, n))
         {
             dryPath.advance(n);
             skipSmoothers(oversamplingFactor * n);
@@ -118,6 +125,7 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
         }
         fresh = false;
     }
+    const bool silentInput = allZero(left, n) && allZero(right, n);
 
     rows.takeDry(dryPath, left, right, n);
 
@@ -139,6 +147,14 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
     juce::dsp::AudioBlock<float> outputBlock(channelData, 2, static_cast<size_t>(n));
     oversampler->processSamplesDown(outputBlock);
     rows.blendInto(left, right, n);
+
+    // Once the tails have decayed to exact zero, more silence changes nothing: take the shortcut.
+    if (silentShortcut && quiet.checkDue(silentInput, n) && channels[0].isClear() && channels[1].isClear() &&
+        dryPath.isSilent() && allZero(left, n) && allZero(right, n))
+    {
+        dryPath.reset(); // the silent path only moves the write positions: no old samples may stay
+        fresh = true;
+    }
 }
 
 } // namespace rasmet

@@ -6,6 +6,7 @@
 #include "effects/EffectSettings.h"
 #include "effects/GainSmoother.h"
 #include "effects/LatencyAlignedDelay.h"
+#include "effects/QuietWatch.h"
 #include "effects/RampSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -35,6 +36,11 @@ public:
     void process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept override;
     int latencySamples() const noexcept override { return latency; }
 
+    // Observers for tests: the silent shortcut is armed after a reset and once a tail has decayed.
+    bool isFresh() const noexcept { return fresh; }
+    // Measurements compare the silent shortcut with processing the same silence in full.
+    void setSilentShortcutEnabled(bool enabled) noexcept { silentShortcut = enabled; }
+
 private:
     void processChunk(float* left, float* right, int n) noexcept;
     void skipSmoothers(int ticks) noexcept;
@@ -45,6 +51,8 @@ private:
     int largestChunk = 32;
     int latency = 0;
     bool fresh = true;
+    bool silentShortcut = true;
+    QuietWatch quiet;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     LatencyAlignedDelay dryPath;
     DryWetRows rows;

@@ -48,6 +48,8 @@ public:
             line.clear();
     }
 
+    bool isSilent() const noexcept { return lines[0].isSilent() && lines[1].isSilent(); }
+
     void advance(int samples) noexcept
     {
         for (auto& line : lines)

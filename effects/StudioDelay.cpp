@@ -42,6 +42,14 @@ void StudioDelay::reset() noexcept
     }
 }
 
+bool StudioDelay::isClear() const noexcept
+{
+    for (const auto& c : channels)
+        if (c.highCut != 0.0f || c.lowCut != 0.0f || !c.line.isSilent())
+            return false;
+    return true;
+}
+
 void StudioDelay::setDelaySeconds(double seconds) noexcept
 {
     delaySamples.setTarget(static_cast<float>(seconds * rate));

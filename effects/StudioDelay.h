@@ -26,6 +26,9 @@ public:
 
     void process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& delayOn) noexcept;
 
+    // Every filter state and line holds exact zero: silence in gives silence out, unchanged.
+    bool isClear() const noexcept;
+
 private:
     struct Channel
     {

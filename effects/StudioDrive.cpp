@@ -68,6 +68,14 @@ void StudioDrive::passDry(float* left, float* right, int n, RampSmoother& driveO
     asleep = true;
 }
 
+bool StudioDrive::isClear() const noexcept
+{
+    for (const auto& c : channels)
+        if (c.tone != 0.0f || c.upper != 0.0f || c.lower != 0.0f)
+            return false;
+    return true;
+}
+
 void StudioDrive::setCharacter(int type) noexcept
 {
     character.setTarget(static_cast<float>(std::clamp(type, 0, 2)));

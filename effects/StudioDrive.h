@@ -35,6 +35,9 @@ public:
 
     float characterValue() const noexcept { return character.currentValue(); }
 
+    // Every filter state and line holds exact zero: silence in gives silence out, unchanged.
+    bool isClear() const noexcept;
+
 private:
     struct Channel
     {

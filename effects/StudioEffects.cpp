@@ -12,6 +12,20 @@ namespace
 {
 constexpr double sectionRampSeconds = 0.02;
 
+// How long the compressor's and the limiter's envelopes take, at most, to fall from +80 dB to below
+// the smallest normal float (where flush-to-zero ends them) per millisecond of release, plus a
+// second for the oversampler.
+constexpr double envelopeSecondsPerReleaseMs = 0.016;
+constexpr double limiterFirstStageReleaseMs = 200.0;
+
+double quietSettleSeconds(const StudioEffectSettings& s) noexcept
+{
+    const double release = std::max({static_cast<double>(s.values[rowIndex(StudioRow::compRelease)]),
+                                     static_cast<double>(s.values[rowIndex(StudioRow::limitRelease)]),
+                                     limiterFirstStageReleaseMs});
+    return 1.0 + envelopeSecondsPerReleaseMs * release;
+}
+
 bool sameSettings(const StudioEffectSettings& a, const StudioEffectSettings& b) noexcept
 {
     return a.values == b.values && a.switches == b.switches && a.driveType == b.driveType &&
@@ -76,11 +90,13 @@ void StudioEffects::applySettings(const StudioEffectSettings& settings) noexcept
 
     echo.setDelaySeconds(studioDelaySeconds(settings));
     reverb.setTargets(settings);
+    quiet.setSettle(sampleRate, quietSettleSeconds(settings));
 }
 
 void StudioEffects::reset() noexcept
 {
     fresh = true;
+    quiet.reset();
     drive.reset();
     comp.reset();
     output.reset();
@@ -125,6 +141,7 @@ void StudioEffects::processChunk(float* left, float* right, int n) noexcept
         }
         fresh = false;
     }
+    const bool silentInput = allZero(left, n) && allZero(right, n);
 
     lanes.fill(n);
 
@@ -161,6 +178,30 @@ void StudioEffects::processChunk(float* left, float* right, int n) noexcept
     echo.process(left, right, n, lanes, sectionRamp(StudioSection::delay));
     reverb.process(left, right, n, lanes, sectionRamp(StudioSection::reverb));
     output.process(left, right, n, lanes, sectionRamp(StudioSection::output), dryALeft, dryARight);
+
+    // Once every tail has decayed to exact zero, more silence changes nothing: take the shortcut.
+    if (silentShortcut && quiet.checkDue(silentInput, n) && allZero(left, n) && allZero(right, n) &&
+        isClear())
+        armSilentShortcut();
+}
+
+void StudioEffects::armSilentShortcut() noexcept
+{
+    // The silent path only moves the lines' write positions: samples older than a line's length
+    // must go first. Where everything is zero, where the writing resumes makes no difference.
+    dryTapA.reset();
+    dryTapB.reset();
+    mod.clearLines();
+    echo.reset();
+    reverb.reset();
+    fresh = true;
+}
+
+bool StudioEffects::isClear() const noexcept
+{
+    return dcInput == std::array<float, 2>{} && dcOutput == std::array<float, 2>{} && dryTapA.isSilent() &&
+           dryTapB.isSilent() && tone.isClear() && drive.isClear() && mod.isClear() && echo.isClear() &&
+           reverb.isClear();
 }
 
 void StudioEffects::processSilence(float* left, float* right, int n) noexcept

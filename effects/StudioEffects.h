@@ -3,6 +3,7 @@
 #include "effects/EffectEngine.h"
 #include "effects/EffectSettings.h"
 #include "effects/LatencyAlignedDelay.h"
+#include "effects/QuietWatch.h"
 #include "effects/RampSmoother.h"
 #include "effects/StudioComp.h"
 #include "effects/StudioDelay.h"
@@ -43,6 +44,8 @@ public:
 private:
     void processChunk(float* left, float* right, int n) noexcept;
     void processSilence(float* left, float* right, int n) noexcept;
+    bool isClear() const noexcept;
+    void armSilentShortcut() noexcept;
     RampSmoother& sectionRamp(StudioSection section) noexcept { return sectionRamps[sectionIndex(section)]; }
 
     StudioEffectSettings current;
@@ -52,6 +55,7 @@ private:
     bool initialised = false;
     bool fresh = true;
     bool silentShortcut = true;
+    QuietWatch quiet;
 
     StudioLanes lanes;
     std::array<RampSmoother, static_cast<size_t>(StudioSection::count)> sectionRamps;

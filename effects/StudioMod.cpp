@@ -34,6 +34,25 @@ void StudioMod::reset() noexcept
     modPhase = 0.0;
 }
 
+void StudioMod::clearLines() noexcept
+{
+    for (auto& c : channels)
+        c.line.clear();
+}
+
+bool StudioMod::isClear() const noexcept
+{
+    for (const auto& c : channels)
+    {
+        if (c.feedback != 0.0f || !c.line.isSilent())
+            return false;
+        for (size_t k = 0; k < stageCount; ++k)
+            if (c.stageInput[k] != 0.0f || c.stageOutput[k] != 0.0f)
+                return false;
+    }
+    return true;
+}
+
 void StudioMod::setCharacter(int type) noexcept
 {
     character.setTarget(static_cast<float>(std::clamp(type, 0, 2)));

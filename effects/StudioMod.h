@@ -25,6 +25,12 @@ public:
 
     double phase() const noexcept { return modPhase; }
 
+    // Empties the lines without moving the modulator (their readable part is already silent).
+    void clearLines() noexcept;
+
+    // Every filter state and line holds exact zero: silence in gives silence out, unchanged.
+    bool isClear() const noexcept;
+
 private:
     static constexpr int stageCount = 6;
 

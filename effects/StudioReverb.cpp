@@ -60,6 +60,18 @@ void StudioReverb::reset() noexcept
     damped.fill(0.0f);
 }
 
+bool StudioReverb::isClear() const noexcept
+{
+    for (const auto& c : channels)
+        if (c.highCut != 0.0f || c.lowCut != 0.0f || !c.preDelay.isSilent() || !c.diffusers[0].isSilent() ||
+            !c.diffusers[1].isSilent())
+            return false;
+    for (size_t k = 0; k < lineCount; ++k)
+        if (damped[k] != 0.0f || !lines[k].isSilent())
+            return false;
+    return true;
+}
+
 void StudioReverb::setTargets(const StudioEffectSettings& settings) noexcept
 {
     const int type = std::clamp(settings.reverbType, 0, 2);

@@ -32,6 +32,9 @@ public:
     }
     float lineGainTarget(int line) const noexcept { return gains[static_cast<size_t>(line)].targetValue(); }
 
+    // Every filter state and line holds exact zero: silence in gives silence out, unchanged.
+    bool isClear() const noexcept;
+
 private:
     struct Channel
     {

@@ -16,6 +16,14 @@ void StudioTone::reset() noexcept
     channels.fill({});
 }
 
+bool StudioTone::isClear() const noexcept
+{
+    for (const auto& c : channels)
+        if (c.lowCut != 0.0f || c.bass != 0.0f || c.air != 0.0f || c.highCut != 0.0f)
+            return false;
+    return true;
+}
+
 float StudioTone::processChannel(Channel& c, float e, float lowCut, float bodyFreq, float body, float air,
                                  float highCut) const noexcept
 {

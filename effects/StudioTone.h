@@ -17,6 +17,9 @@ public:
     void reset() noexcept;
     void process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& toneOn) noexcept;
 
+    // Every filter state and line holds exact zero: silence in gives silence out, unchanged.
+    bool isClear() const noexcept;
+
 private:
     struct Channel
     {

@@ -103,6 +103,58 @@ void runWholeChain(benchmark::State& state, const PedalSettings& pedalSettings,
         pedal.latencySamples() + amp.latencySamples() + studio.latencySamples();
 }
 
+// The default sound on digital silence: right after prepare (idle), and after a second of sound once
+// its tails have decayed to exact zero (silent after playing).
+void runWholeChainSilence(benchmark::State& state, bool played)
+{
+    const int blockSize = static_cast<int>(state.range(0));
+    DistortionPedal pedal;
+    GuitarAmp amp;
+    StudioEffects studio;
+    pedal.prepare(benchRate, blockSize, PedalSettings{});
+    amp.prepare(benchRate, blockSize, AmpSettings{});
+    studio.prepare(benchRate, blockSize, StudioEffectSettings{});
+    juce::ScopedNoDenormals noDenormals; // as in the processor's callback
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    auto block = [&](const juce::AudioBuffer<float>* input)
+    {
+        if (input != nullptr)
+            buffer.makeCopyOf(*input, true);
+        else
+            buffer.clear();
+        pedal.process(buffer, 0, blockSize);
+        amp.process(buffer, 0, blockSize);
+        studio.process(buffer, 0, blockSize);
+    };
+    if (played)
+    {
+        const auto sound = benchInput(blockSize, false);
+        for (int i = 0; i * blockSize < benchRate; ++i)
+            block(&sound);
+        const int decayBlocks = static_cast<int>(120.0 * benchRate) / blockSize;
+        for (int i = 0; i < decayBlocks && !(studio.isFresh() && amp.isFresh()); ++i)
+            block(nullptr);
+        if (!studio.isFresh() || !amp.isFresh())
+            state.SkipWithError("the tails did not decay to zero within 120 s");
+    }
+    for (auto _ : state)
+    {
+        block(nullptr);
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+    }
+    reportRealtimeShare(state, blockSize);
+}
+
+void BM_WholeChainIdle(benchmark::State& state)
+{
+    runWholeChainSilence(state, false);
+}
+
+void BM_WholeChainSilentAfterPlaying(benchmark::State& state)
+{
+    runWholeChainSilence(state, true);
+}
+
 // Every studio section on, the pedal on and the amplifier on "Lead".
 void BM_WholeChainEverythingOn(benchmark::State& state)
 {
@@ -150,6 +202,8 @@ void BM_OversamplerLatency(benchmark::State& state)
 
 BENCHMARK(BM_WholeChainEverythingOn)->Arg(64)->Arg(512);
 BENCHMARK(BM_WholeChainDefaultSound)->Arg(64)->Arg(512);
+BENCHMARK(BM_WholeChainIdle)->Arg(64)->Arg(512);
+BENCHMARK(BM_WholeChainSilentAfterPlaying)->Arg(64)->Arg(512);
 BENCHMARK(BM_StudioEverySectionOn)->Arg(64)->Arg(512);
 BENCHMARK(BM_StudioDefaultSound)->Arg(64)->Arg(512);
 BENCHMARK(BM_StudioSilentPath)->Arg(64)->Arg(512);

@@ -7,24 +7,6 @@
 using namespace rasmet;
 using namespace rasmet::test;
 
-namespace
-{
-// Every section on and audible, so that every path and every state takes part.
-StudioEffectSettings everythingOn()
-{
-    StudioEffectSettings s;
-    value(s, StudioRow::driveMix) = 60.0f;
-    value(s, StudioRow::chorus) = 50.0f;
-    value(s, StudioRow::delay) = 40.0f;
-    value(s, StudioRow::delayTime) = 30.0f;
-    value(s, StudioRow::reverb) = 40.0f;
-    value(s, StudioRow::compress) = 70.0f;
-    s.modType = 2;
-    s.driveType = 1;
-    return s;
-}
-} // namespace
-
 TEST(StudioEffects, ReportsTheOversamplerLatencyAtEveryRate)
 {
     for (const double rate : {44100.0, 48000.0, 96000.0})

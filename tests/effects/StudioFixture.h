@@ -29,6 +29,21 @@ inline void setSwitch(StudioEffectSettings& s, StudioSection section, bool on)
     s.switches[sectionIndex(section)] = on;
 }
 
+// Every section on and audible, so that every path and every state takes part.
+inline StudioEffectSettings everythingOn()
+{
+    StudioEffectSettings s;
+    value(s, StudioRow::driveMix) = 60.0f;
+    value(s, StudioRow::chorus) = 50.0f;
+    value(s, StudioRow::delay) = 40.0f;
+    value(s, StudioRow::delayTime) = 30.0f;
+    value(s, StudioRow::reverb) = 40.0f;
+    value(s, StudioRow::compress) = 70.0f;
+    s.modType = 2;
+    s.driveType = 1;
+    return s;
+}
+
 // Every section off, the output stage neutral and the limiter off: the chain is a DC blocker, a delay
 // and a clip.
 inline StudioEffectSettings neutralSettings()
