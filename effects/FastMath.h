@@ -151,6 +151,19 @@ inline float fastAsinh(float x) noexcept
     return fastLog(x + fastSqrt(x * x + 1.0f));
 }
 
+// tan for |x| <= pi / 4, by an odd polynomial; within about 2 ulp.
+inline float fastTanQuarter(float x) noexcept
+{
+    const float z = x * x;
+    float p = 9.38540185543e-3f;
+    p = p * z + 3.11992232697e-3f;
+    p = p * z + 2.44301354525e-2f;
+    p = p * z + 5.34112807005e-2f;
+    p = p * z + 1.33387994085e-1f;
+    p = p * z + 3.33331568548e-1f;
+    return p * z * x + x;
+}
+
 // atan by reduction to |x| <= tan(pi / 8) and an odd polynomial; within about 2 ulp.
 inline float fastAtan(float x) noexcept
 {

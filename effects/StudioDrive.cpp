@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rasmet
 {
@@ -115,12 +116,21 @@ void StudioDrive::process(float* left, float* right, int n, const StudioLanes& l
     const float* level = lanes.lane(StudioRow::driveLevel);
     const int total = static_cast<int>(up.getNumSamples());
 
+    // The bias offset changes only with the bias and the character: worked out again only then.
+    float offsetBias = std::numeric_limits<float>::quiet_NaN();
+    float offsetCharacter = offsetBias;
+    float offset = 0.0f;
     for (int i = 0; i < total; ++i)
     {
         const int s = i / oversamplingFactor;
         const float k = character.tick();
         const float c = bias[s] * 0.0035f;
-        const float offset = c == 0.0f ? 0.0f : driveShaper(c, k);
+        if (c != offsetBias || k != offsetCharacter)
+        {
+            offset = c == 0.0f ? 0.0f : driveShaper(c, k);
+            offsetBias = c;
+            offsetCharacter = k;
+        }
         const float a = tone[s];
         const float band = cabinet[s] / 100.0f;
         float* samples[2] = {upLeft + i, upRight + i};

@@ -63,11 +63,33 @@ float StudioMod::processChannel(Channel& c, float x, float lfo, float depth, flo
 {
     const float w = lfo * depth;
     const float fs = static_cast<float>(rate);
-    const float chorus = c.line.read(fs * std::max(0.5f + 0.3f * centre + 8.0f * w, 0.1f) / 1000.0f);
-    const float flanger = c.line.read(fs * std::max(0.1f + 0.05f * centre + 2.0f * w, 0.05f) / 1000.0f);
+    const auto chorus = [&]
+    { return c.line.read(fs * std::max(0.5f + 0.3f * centre + 8.0f * w, 0.1f) / 1000.0f); };
+    const auto flanger = [&]
+    { return c.line.read(fs * std::max(0.1f + 0.05f * centre + 2.0f * w, 0.05f) / 1000.0f); };
 
-    const float y = morph <= 1.0f ? chorus + (flanger - chorus) * morph
-                                  : flanger + (phaser(c, x, w, centre, f) - flanger) * (morph - 1.0f);
+    // Only the reads the morph gives weight to.
+    float y;
+    if (reference)
+    {
+        const float ch = chorus();
+        const float fl = flanger();
+        y = morph <= 1.0f ? ch + (fl - ch) * morph : fl + (phaser(c, x, w, centre, f) - fl) * (morph - 1.0f);
+    }
+    else if (morph <= 0.0f)
+        y = chorus();
+    else if (morph <= 1.0f)
+    {
+        const float ch = chorus();
+        y = ch + (flanger() - ch) * morph;
+    }
+    else if (morph >= 2.0f)
+        y = phaser(c, x, w, centre, f);
+    else
+    {
+        const float fl = flanger();
+        y = fl + (phaser(c, x, w, centre, f) - fl) * (morph - 1.0f);
+    }
     c.line.write((1.0f - std::abs(f) / 2.0f) * x + f * y);
     return y;
 }
@@ -77,11 +99,22 @@ float StudioMod::phaser(Channel& c, float x, float w, float centre, float f) noe
     // 100 Hz to 5 kHz around the centre, two octaves either way at full depth.
     constexpr float ln50 = 3.91202300543f;
     constexpr float ln2 = 0.69314718056f;
+    constexpr float quarterPi = pi / 4.0f;
     const float fs = static_cast<float>(rate);
     const float frequency =
-        std::clamp(100.0f * std::exp(ln50 * centre / 100.0f + ln2 * 2.0f * w), 40.0f, 0.4f * fs);
-    const float t = std::tan(pi * frequency / fs);
-    const float a = (1.0f - t) / (1.0f + t);
+        std::clamp(100.0f * fastExp(ln50 * centre / 100.0f + ln2 * 2.0f * w), 40.0f, 0.4f * fs);
+    // (1 - tan x) / (1 + tan x) is tan(pi / 4 - x); x stays within (0, 0.4 pi], so the argument
+    // stays within pi / 4 and needs no range reduction.
+    float a;
+    if (reference)
+    {
+        const float exact =
+            std::clamp(100.0f * std::exp(ln50 * centre / 100.0f + ln2 * 2.0f * w), 40.0f, 0.4f * fs);
+        const float t = std::tan(pi * exact / fs);
+        a = (1.0f - t) / (1.0f + t);
+    }
+    else
+        a = fastTanQuarter(quarterPi - pi * frequency / fs);
     float p = x + f * c.feedback;
     for (size_t k = 0; k < stageCount; ++k)
     {

@@ -25,6 +25,10 @@ public:
 
     double phase() const noexcept { return modPhase; }
 
+    // Tests compare with the library's exp and tan and with every read blended, as this section
+    // once computed its phaser.
+    void setReferenceArithmetic(bool enabled) noexcept { reference = enabled; }
+
     // Empties the lines without moving the modulator (their readable part is already silent).
     void clearLines() noexcept;
 
@@ -55,6 +59,7 @@ private:
     double rate = 48000.0;
     double modPhase = 0.0;
     bool phaserHeard = false;
+    bool reference = false;
 };
 
 } // namespace rasmet

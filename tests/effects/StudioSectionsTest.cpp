@@ -285,3 +285,35 @@ TEST(StudioDynamics, CompressorReducesLoudSignalsAndTheLimiterHoldsTheCeiling)
     EXPECT_LT(peak, std::pow(10.0f, -0.7f / 20.0f) * 1.02f);
     EXPECT_GT(peak, 0.5f);
 }
+
+// The phaser's coefficient from a polynomial tangent and the fast exponential, and the reads the
+// morph leaves out skipped: every sample of full renders within -100 dBFS of the library's functions,
+// through the glide from chorus to phaser and in steady phaser mode with feedback.
+TEST(StudioMod, FastPhaserStaysWithinMinus100DbOfTheLibraryFunctions)
+{
+    auto s = StudioEffectSettings{};
+    value(s, StudioRow::chorus) = 100.0f;
+    value(s, StudioRow::modDepth) = 100.0f;
+    value(s, StudioRow::modRate) = 3.0f;
+    value(s, StudioRow::modFeedback) = -70.0f;
+    value(s, StudioRow::modWidth) = 100.0f;
+    const auto in = noise(48000, 0.5f);
+    for (int centre : {0, 50, 100})
+    {
+        value(s, StudioRow::modCentre) = static_cast<float>(centre);
+        Stereo outputs[2];
+        for (int reference = 0; reference < 2; ++reference)
+        {
+            StudioEffects fx;
+            fx.prepare(48000.0, 512, s);
+            fx.setReferenceArithmetic(reference == 1);
+            auto phaser = s;
+            phaser.modType = 2; // glides from chorus through flanger
+            fx.applySettings(phaser);
+            outputs[reference] = run(fx, in, 512);
+        }
+        EXPECT_LT(maxDifference(outputs[0].left, outputs[1].left), 1.0e-5f) << centre;
+        EXPECT_LT(maxDifference(outputs[0].right, outputs[1].right), 1.0e-5f) << centre;
+        EXPECT_GT(maxDifference(outputs[0].left, in.left), 0.05f) << centre; // the phaser is heard
+    }
+}
