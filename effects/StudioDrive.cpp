@@ -1,4 +1,5 @@
 #include "effects/StudioDrive.h"
+#include "core/common/ParameterChoices.h"
 
 #include "effects/FastMath.h"
 #include "effects/OnePole.h"
@@ -36,7 +37,8 @@ int StudioDrive::prepare(double sampleRate, int largestChunk, int type)
     upperCoefficient = onePoleCoefficient(4200.0, oversampledRate);
     lowerCoefficient = onePoleCoefficient(90.0, oversampledRate);
     character.setRampSteps(static_cast<int>(std::floor(oversampledRate * 0.05)));
-    character.setCurrentAndTarget(static_cast<float>(std::clamp(type, 0, 2)));
+    character.setCurrentAndTarget(
+        static_cast<float>(std::clamp(type, 0, lastChoiceIndex(driveCharacterNames))));
     const int latency = prepareOversampler(*oversampler, largestChunk);
     reset();
     return latency;
@@ -79,7 +81,7 @@ bool StudioDrive::isClear() const noexcept
 
 void StudioDrive::setCharacter(int type) noexcept
 {
-    character.setTarget(static_cast<float>(std::clamp(type, 0, 2)));
+    character.setTarget(static_cast<float>(std::clamp(type, 0, lastChoiceIndex(driveCharacterNames))));
 }
 
 void StudioDrive::skip(int hostSamples) noexcept

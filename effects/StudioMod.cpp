@@ -1,4 +1,5 @@
 #include "effects/StudioMod.h"
+#include "core/common/ParameterChoices.h"
 
 #include "effects/FastMath.h"
 
@@ -21,7 +22,8 @@ void StudioMod::prepare(double sampleRate, int type)
     for (auto& c : channels)
         c.line.setMaximumDelay(lineSeconds, sampleRate);
     character.setRampLength(characterSeconds, sampleRate);
-    character.setCurrentAndTarget(static_cast<float>(std::clamp(type, 0, 2)));
+    character.setCurrentAndTarget(
+        static_cast<float>(std::clamp(type, 0, lastChoiceIndex(modCharacterNames))));
     reset();
 }
 
@@ -55,7 +57,7 @@ bool StudioMod::isClear() const noexcept
 
 void StudioMod::setCharacter(int type) noexcept
 {
-    character.setTarget(static_cast<float>(std::clamp(type, 0, 2)));
+    character.setTarget(static_cast<float>(std::clamp(type, 0, lastChoiceIndex(modCharacterNames))));
 }
 
 float StudioMod::processChannel(Channel& c, float x, float lfo, float depth, float centre, float f,

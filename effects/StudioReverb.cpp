@@ -1,4 +1,5 @@
 #include "effects/StudioReverb.h"
+#include "core/common/ParameterChoices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,8 @@ void StudioReverb::prepare(double sampleRate, int type)
         gains[k].setRampLength(networkRampSeconds, sampleRate);
     }
     character.setRampLength(characterSeconds, sampleRate);
-    character.setCurrentAndTarget(static_cast<float>(std::clamp(type, 0, 2)));
+    character.setCurrentAndTarget(
+        static_cast<float>(std::clamp(type, 0, lastChoiceIndex(reverbCharacterNames))));
     reset();
 }
 

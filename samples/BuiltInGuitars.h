@@ -8,6 +8,9 @@
 namespace rasmet
 {
 
+// Recorded gestures sit on consecutive MIDI keys from this one, in gesture order.
+inline constexpr int firstGestureKey = 90;
+
 // The three guitars whose layouts are compiled in as region manifests. The row index is the
 // library slot the set is published in.
 struct BuiltInGuitar

@@ -67,7 +67,7 @@ ManifestRules archtopRules()
         {
             const auto stem = name + "_rr" + num(take + 1);
             rules.gestures.push_back(
-                {i, 90 + i, take, "corvel/" + stem + "_2.wav", "rasmet/" + stem + "_1.wav"});
+                {i, firstGestureKey + i, take, "corvel/" + stem + "_2.wav", "rasmet/" + stem + "_1.wav"});
         }
     }
     return rules;

@@ -67,6 +67,13 @@ inline constexpr int pedalModelCount = 4;
 inline constexpr std::array<const char*, pedalModelCount> pedalModelNames{
     "808 Overdrive / TS808", "DS Distortion / DS-1", "Rodent / RAT", "Pi Fuzz / Big Muff"};
 
+// The highest choice index of a list, for clamping values that arrive from outside.
+template <size_t count>
+constexpr int lastChoiceIndex(const std::array<const char*, count>&) noexcept
+{
+    return static_cast<int>(count) - 1;
+}
+
 // The choice index of a value, as parameters and presets store it.
 template <typename Choice>
 constexpr int choiceIndex(Choice choice) noexcept
