@@ -51,15 +51,20 @@ def child_cpu_seconds(cmd, cpu_list):
 
 
 def bench_shares(bench, names, cpu_list, min_time):
-    """rt_share of each named benchmark, from one corvel_bench process."""
+    """rt_share of each named benchmark, from one corvel_bench process. Each runs twice and the
+    second counts: the first also pays for touching the recordings and caches for the first time."""
     pattern = "^(" + "|".join(names) + ")$"
     out = run(
-        [str(bench), f"--benchmark_filter={pattern}", f"--benchmark_min_time={min_time}", "--benchmark_format=json"],
+        [str(bench), f"--benchmark_filter={pattern}", f"--benchmark_min_time={min_time}",
+         "--benchmark_repetitions=2", "--benchmark_format=json"],
         cpu_list,
         capture_output=True,
         text=True,
     ).stdout
-    shares = {b["name"]: b["rt_share"] for b in json.loads(out)["benchmarks"] if "rt_share" in b}
+    shares = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") == "iteration" and "rt_share" in b:
+            shares[b["run_name"]] = b["rt_share"]  # the later repetition replaces the earlier
     missing = [n for n in names if n not in shares]
     if missing:
         raise SystemExit(f"corvel_bench has no {', '.join(missing)}")
