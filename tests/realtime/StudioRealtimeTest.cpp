@@ -1,3 +1,4 @@
+#include "effects/GuitarAmp.h"
 #include "effects/StudioEffects.h"
 #include "realtime/RealtimeCheck.h"
 
@@ -48,4 +49,38 @@ TEST(StudioRealtime, SettingsProcessAndResetStayRealtimeSafe)
         }
     }
     EXPECT_TRUE(std::isfinite(buffer.getSample(0, 100)));
+}
+
+// Sound, then silence until the tails have decayed and the amplifier and the studio chain take
+// their silent shortcut again: the checks of their state and the re-arming stay realtime-safe.
+TEST(StudioRealtime, ReturningToTheSilentShortcutAfterPlayingStaysRealtimeSafe)
+{
+    StudioEffectSettings s;
+    s.values[rowIndex(StudioRow::reverbDecay)] = 0.3f;
+    s.values[rowIndex(StudioRow::feedback)] = 10.0f;
+    s.values[rowIndex(StudioRow::delayTime)] = 100.0f;
+    s.values[rowIndex(StudioRow::compRelease)] = 20.0f;
+    s.values[rowIndex(StudioRow::limitRelease)] = 20.0f;
+    StudioEffects fx;
+    GuitarAmp amp;
+    fx.prepare(48000.0, 512, s);
+    amp.prepare(48000.0, 512, AmpSettings{});
+
+    juce::ScopedNoDenormals noDenormals;
+    juce::AudioBuffer<float> buffer(2, 512);
+    for (int block = 0; block < 10 * 48000 / 512 && !(fx.isFresh() && amp.isFresh() && block > 20); ++block)
+    {
+        buffer.clear();
+        if (block < 20)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                buffer.setSample(0, i, 0.5f * std::sin(0.01f * static_cast<float>(i + block * 512)));
+                buffer.setSample(1, i, 0.3f * std::sin(0.013f * static_cast<float>(i + block * 512)));
+            }
+        ScopedRealtimeCheck realtime;
+        amp.process(buffer, 0, -1);
+        fx.process(buffer, 0, -1);
+    }
+    EXPECT_TRUE(fx.isFresh());
+    EXPECT_TRUE(amp.isFresh());
 }
