@@ -332,20 +332,30 @@ void VoiceEngine::releaseVoice(StringVoice& v, double ms, VoiceEndCause cause) n
 }
 
 //==============================================================================
+namespace
+{
+// The fields every record of a string voice carries.
+PlayRecord voiceRecord(PlayRecord::Kind kind, const StringVoice& v, std::int64_t frame) noexcept
+{
+    PlayRecord r;
+    r.kind = kind;
+    r.frame = frame;
+    r.voice = v.serial;
+    r.string = static_cast<std::int8_t>(v.string);
+    r.note = static_cast<std::int8_t>(std::clamp(v.note, 0, 127));
+    return r;
+}
+} // namespace
+
 void VoiceEngine::recordStart(const StringVoice& v, int fret, float loudness,
                               PlayArticulation articulation) noexcept
 {
     auto* queue = recordQueue.load(std::memory_order_acquire);
     if (queue == nullptr)
         return;
-    PlayRecord r;
-    r.kind = PlayRecord::Kind::start;
-    r.frame = frameClock;
-    r.voice = v.serial;
+    auto r = voiceRecord(PlayRecord::Kind::start, v, frameClock);
     r.loudness = std::clamp(loudness, 0.0f, 1.0f);
-    r.string = static_cast<std::int8_t>(v.string);
     r.fret = static_cast<std::int8_t>(std::clamp(fret, -128, 127));
-    r.note = static_cast<std::int8_t>(std::clamp(v.note, 0, 127));
     r.articulation = articulation;
     r.chordNote = v.chordNote;
     queue->push(r);
@@ -356,28 +366,15 @@ void VoiceEngine::recordEnd(const StringVoice& v, VoiceEndCause cause, std::int6
     auto* queue = recordQueue.load(std::memory_order_acquire);
     if (queue == nullptr)
         return;
-    PlayRecord r;
-    r.kind = PlayRecord::Kind::end;
-    r.frame = frame;
-    r.voice = v.serial;
-    r.string = static_cast<std::int8_t>(v.string);
-    r.note = static_cast<std::int8_t>(std::clamp(v.note, 0, 127));
+    auto r = voiceRecord(PlayRecord::Kind::end, v, frame);
     r.cause = cause;
     queue->push(r);
 }
 
 void VoiceEngine::recordResume(const StringVoice& v) noexcept
 {
-    auto* queue = recordQueue.load(std::memory_order_acquire);
-    if (queue == nullptr)
-        return;
-    PlayRecord r;
-    r.kind = PlayRecord::Kind::resume;
-    r.frame = frameClock;
-    r.voice = v.serial;
-    r.string = static_cast<std::int8_t>(v.string);
-    r.note = static_cast<std::int8_t>(std::clamp(v.note, 0, 127));
-    queue->push(r);
+    if (auto* queue = recordQueue.load(std::memory_order_acquire))
+        queue->push(voiceRecord(PlayRecord::Kind::resume, v, frameClock));
 }
 
 bool VoiceEngine::triggerGesture(int g, float velocity, int channel) noexcept
