@@ -31,6 +31,8 @@ juce::Thread::Priority loaderPriority()
 #endif
 }
 
+std::atomic<bool> loadsOnDemand{false};
+
 juce::String readPathFile(const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -45,13 +47,13 @@ SampleLibrary::Environment SampleLibrary::Environment::fromSystem()
 {
     return {juce::File::getSpecialLocation(juce::File::currentExecutableFile),
             juce::SystemStats::getEnvironmentVariable("HALVERN_CORVEL_SAMPLES", {}),
-            corvelDataFolder().getChildFile("samples.path")};
+            corvelDataFolder().getChildFile("samples.path"), loadsOnDemand.load()};
 }
 
 SampleLibrary::SampleLibrary() : SampleLibrary(Environment::fromSystem()) {}
 
 SampleLibrary::SampleLibrary(Environment env)
-    : juce::Thread("Corvel sample loader"), environment(std::move(env))
+    : juce::Thread("Corvel sample loader"), environment(std::move(env)), onDemand(environment.loadOnDemand)
 {
     locate(findSamplesRoot(environment), false);
 }
@@ -150,14 +152,43 @@ const SampleSet* SampleLibrary::getSampleSet(int slot) const noexcept
     return sampleSets[size_t(juce::jlimit(0, slotCount - 1, slot))].load(std::memory_order_acquire);
 }
 
+void SampleLibrary::loadOnlyWhatIsWaitedFor() noexcept
+{
+    loadsOnDemand = true;
+}
+
+bool SampleLibrary::isWanted(int slot) const noexcept
+{
+    return !onDemand || (wantedSlots.load() & (1u << slot)) != 0;
+}
+
+void SampleLibrary::ask(int slot)
+{
+    wantedSlots.fetch_or(1u << slot);
+    notify();
+}
+
+bool SampleLibrary::isAnswered(int slot) const noexcept
+{
+    return !serving.load() || (answeredSlots.load() & (1u << slot)) != 0;
+}
+
 void SampleLibrary::waitForSampleSet(int slot)
 {
     slot = juce::jlimit(0, slotCount - 1, slot);
     if (getSampleSet(slot) != nullptr || !isInstalled(getSamplesFolder(), slot))
         return;
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    while (getSampleSet(slot) == nullptr && loading.load() &&
-           juce::Time::getMillisecondCounterHiRes() - started < double(waitLimitMs))
+    const auto waiting = [this, slot, started]
+    {
+        if (getSampleSet(slot) != nullptr ||
+            juce::Time::getMillisecondCounterHiRes() - started >= double(waitLimitMs))
+            return false;
+        return onDemand ? !isAnswered(slot) : loading.load();
+    };
+    if (onDemand)
+        ask(slot);
+    while (waiting())
         juce::Thread::sleep(1);
 }
 
@@ -220,9 +251,12 @@ void SampleLibrary::locate(const juce::File& picked, bool remember)
         return;
     }
     loading = true;
+    serving = true;
+    answeredSlots = 0;
     setStatus("Loading corvel guitars...");
     if (!startThread(loaderPriority()))
     {
+        serving = false;
         loading = false;
         setStatus("Could not start loading the guitars.");
     }
@@ -240,7 +274,7 @@ bool SampleLibrary::loadBuiltIns(const juce::File& root)
     for (const auto& row : builtInGuitars)
     {
         if ((row.row == BuiltInGuitar::sStyle && !isInstalled(root, sStyleSlot)) ||
-            getSampleSet(row.row) != nullptr)
+            getSampleSet(row.row) != nullptr || !isWanted(row.row))
             continue;
         setStatus("Loading " + juce::String(row.label) + " recordings...");
         auto result = buildManifestSet(row, root.getChildFile(row.recordingsFolder),
@@ -267,7 +301,8 @@ bool SampleLibrary::loadTStyle(const juce::File& root)
     for (const auto& pickup : {Pickup{"bridge", tStyleBridgeSlot, tStyleBridgeMuteSlot},
                                Pickup{"neck", tStyleNeckSlot, tStyleNeckMuteSlot}})
     {
-        if (!isInstalled(root, pickup.sustainSlot) || getSampleSet(pickup.sustainSlot) != nullptr)
+        if (!isInstalled(root, pickup.sustainSlot) || getSampleSet(pickup.sustainSlot) != nullptr ||
+            !(isWanted(pickup.sustainSlot) || isWanted(pickup.muteSlot)))
             continue;
         if (threadShouldExit())
             return false;
@@ -290,7 +325,7 @@ bool SampleLibrary::loadTStyle(const juce::File& root)
 
 bool SampleLibrary::loadLead(const juce::File& root)
 {
-    if (!isInstalled(root, sgLeadSlot) || getSampleSet(sgLeadSlot) != nullptr)
+    if (!isInstalled(root, sgLeadSlot) || getSampleSet(sgLeadSlot) != nullptr || !isWanted(sgLeadSlot))
         return true;
     if (threadShouldExit())
         return false;
@@ -316,12 +351,28 @@ void SampleLibrary::run()
         root = samplesFolder;
         remember = rememberFolder;
     }
-    if (loadBuiltIns(root) && loadTStyle(root) && loadLead(root))
+    for (;;)
     {
-        if (remember)
+        const auto asked = wantedSlots.load();
+        if (!(loadBuiltIns(root) && loadTStyle(root) && loadLead(root)))
+            break;
+        answeredSlots.fetch_or(asked);
+        const bool complete = everyInstalledModelPublished(root);
+        if (remember && (complete || !onDemand))
             writePathFile(root);
-        setStatus(currentReadyText());
+        setStatus(complete || !onDemand ? currentReadyText()
+                                        : juce::String("Guitars load as they are played."));
+        if (!onDemand)
+            break;
+        // Idle until asked again; a request that came in meanwhile is served at once.
+        loading = false;
+        if (wantedSlots.load() == asked)
+            wait(-1);
+        if (threadShouldExit())
+            break;
+        loading = true;
     }
+    serving = false;
     loading = false;
 }
 

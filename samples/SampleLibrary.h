@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
         juce::File moduleFile;        // the plug-in module (or executable) itself
         juce::String samplesVariable; // HALVERN_CORVEL_SAMPLES, empty when unset
         juce::File pathFile;          // samples.path
+        bool loadOnDemand = false;    // models load when first waited for (see loadOnlyWhatIsWaitedFor)
 
         static Environment fromSystem();
     };
@@ -48,8 +50,13 @@ public:
     const SampleSet* getSampleSet(int slot) const noexcept;
 
     // Offline rendering only: blocks until the slot's set is loaded, its files are known to be
-    // missing, the loader stops, or 120 s pass.
+    // missing, the loader stops, or 120 s pass. On demand (below), this is what asks for the set.
     void waitForSampleSet(int slot);
+
+    // For a program that plays only some guitars (the offline renderer), called before the first
+    // library of the process is made: its models then load when a slot is first waited for, not all
+    // at start, so that only the guitars played are held in memory. The plug-in never calls it.
+    static void loadOnlyWhatIsWaitedFor() noexcept;
 
     // Message thread: loads the models of another samples root (or of the parent of a picked model
     // folder); ignored while a load runs.
@@ -72,6 +79,9 @@ public:
 
 private:
     void run() override;
+    bool isWanted(int slot) const noexcept;
+    bool isAnswered(int slot) const noexcept;
+    void ask(int slot);
     bool loadBuiltIns(const juce::File& root);
     bool loadTStyle(const juce::File& root);
     bool loadLead(const juce::File& root);
@@ -85,6 +95,13 @@ private:
     std::array<std::atomic<const SampleSet*>, slotCount> sampleSets{};
     std::vector<std::unique_ptr<SampleSet>> ownedSets;
     std::atomic<bool> loading{false};
+    // On demand: the slots asked for, those the loader has gone through (loaded, or found to hold
+    // nothing), and whether a loader runs at all. It idles between requests; a waiter sets its bit,
+    // wakes it and waits for the answer.
+    const bool onDemand;
+    std::atomic<std::uint32_t> wantedSlots{0};
+    std::atomic<std::uint32_t> answeredSlots{0};
+    std::atomic<bool> serving{false};
 
     juce::CriticalSection lock;
     juce::String status;

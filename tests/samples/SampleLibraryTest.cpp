@@ -139,6 +139,36 @@ TEST(SampleLibrary, LoadsEveryModelOfTheDemoRoot)
     EXPECT_EQ(scratch.environment(root.root).pathFile.loadFileAsString(), root.root.getFullPathName());
 }
 
+TEST(SampleLibrary, OnDemandLoadsOnlyTheGuitarsWaitedFor)
+{
+    Scratch scratch;
+    const auto& root = test::sharedFixtureRoot();
+    auto environment = scratch.environment(root.root);
+    environment.loadOnDemand = true;
+    SampleLibrary library(environment);
+    waitUntilIdle(library);
+    for (int slot = 0; slot < SampleLibrary::slotCount; ++slot)
+        EXPECT_EQ(library.getSampleSet(slot), nullptr) << "nothing asked for yet: slot " << slot;
+
+    library.waitForSampleSet(humbuckerSlot);
+    ASSERT_NE(library.getSampleSet(humbuckerSlot), nullptr) << library.getStatus();
+    library.waitForSampleSet(tStyleNeckMuteSlot); // the mute set comes with its pickup's bank
+    ASSERT_NE(library.getSampleSet(tStyleNeckMuteSlot), nullptr) << library.getStatus();
+    waitUntilIdle(library);
+    for (int slot = 0; slot < SampleLibrary::slotCount; ++slot)
+    {
+        const bool asked = slot == humbuckerSlot || slot == tStyleNeckSlot || slot == tStyleNeckMuteSlot;
+        EXPECT_EQ(library.getSampleSet(slot) != nullptr, asked) << slot;
+    }
+    EXPECT_EQ(library.getStatus(), "Guitars load as they are played.");
+
+    // Asking for every slot completes the library, with its usual status.
+    for (int slot = 0; slot < SampleLibrary::slotCount; ++slot)
+        library.waitForSampleSet(slot);
+    waitUntilIdle(library);
+    EXPECT_EQ(library.getStatus(), "5 guitars ready / SG Lead articulations");
+}
+
 TEST(SampleLibrary, CoreModelsAloneLeaveTheOptionalSlotsEmpty)
 {
     Scratch scratch;
