@@ -274,23 +274,23 @@ int main(int argc, char** argv)
     for (int s = 0; s < stageCount; ++s)
     {
         Stage* st = &stages[s];
-        char* spec = strdup(stageArgs[s]);
-        char* settings = strchr(spec, ',');
+        char* stageText = strdup(stageArgs[s]);
+        char* settings = strchr(stageText, ',');
         if (settings)
             *settings++ = '\0';
-        st->uri = spec;
-        LilvNode* uri = lilv_new_uri(world, spec);
+        st->uri = stageText;
+        LilvNode* uri = lilv_new_uri(world, stageText);
         const LilvPlugin* plugin = lilv_plugins_get_by_uri(plugins, uri);
         lilv_node_free(uri);
         if (!plugin)
         {
-            fprintf(stderr, "lv2chain: no plug-in %s\n", spec);
+            fprintf(stderr, "lv2chain: no plug-in %s\n", stageText);
             return 1;
         }
         st->portCount = (int)lilv_plugin_get_num_ports(plugin);
         if (st->portCount > MAX_PORTS)
         {
-            fprintf(stderr, "lv2chain: %s has too many ports\n", spec);
+            fprintf(stderr, "lv2chain: %s has too many ports\n", stageText);
             return 1;
         }
         float defaults[MAX_PORTS];
@@ -320,14 +320,14 @@ int main(int argc, char** argv)
             lilv_node_free(symbol);
             if (!port)
             {
-                fprintf(stderr, "lv2chain: %s has no port %s\n", spec, item);
+                fprintf(stderr, "lv2chain: %s has no port %s\n", stageText, item);
                 return 1;
             }
             st->controls[lilv_port_get_index(plugin, port)] = (float)atof(eq + 1);
         }
         if (st->audioInCount < 1 || st->audioOutCount < 1 || st->audioInCount != st->audioOutCount)
         {
-            fprintf(stderr, "lv2chain: %s is neither mono nor stereo\n", spec);
+            fprintf(stderr, "lv2chain: %s is neither mono nor stereo\n", stageText);
             return 1;
         }
         st->instanceCount = st->audioInCount == 1 ? 2 : 1;
@@ -340,7 +340,7 @@ int main(int argc, char** argv)
             LilvInstance* inst = lilv_plugin_instantiate(plugin, rate, features);
             if (!inst)
             {
-                fprintf(stderr, "lv2chain: %s does not instantiate\n", spec);
+                fprintf(stderr, "lv2chain: %s does not instantiate\n", stageText);
                 return 1;
             }
             for (int p = 0; p < st->portCount; ++p)
