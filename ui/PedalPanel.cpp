@@ -103,9 +103,9 @@ PedalPanel::PedalPanel(CorvelProcessor& p) : processor(p)
     for (size_t i = 0; i < dials.size(); ++i)
     {
         auto& dial = dials[i];
-        const auto& spec = knobSpecs[i];
+        const auto& knobSpec = knobSpecs[i];
         const int x = 9 + 117 * static_cast<int>(i);
-        dial.caption.setComponentID(spec.componentId);
+        dial.caption.setComponentID(knobSpec.componentId);
         dial.caption.setFont(CorvelLook::uiFont(13.0f));
         dial.caption.setJustificationType(juce::Justification::centred);
         dial.caption.setInterceptsMouseClicks(false, false);
@@ -113,18 +113,18 @@ PedalPanel::PedalPanel(CorvelProcessor& p) : processor(p)
         addAndMakeVisible(dial.caption);
 
         auto& s = dial.slider;
-        s.setComponentID(spec.paramId);
-        s.setName(spec.paramId);
+        s.setComponentID(knobSpec.paramId);
+        s.setName(knobSpec.paramId);
         s.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
         s.setRotaryParameters(static_cast<float>(rotaryStart), static_cast<float>(rotaryEnd), true);
         s.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 106, 20);
         s.setBounds(x, 101, 110, 84);
         addAndMakeVisible(s);
-        dial.attachment = std::make_unique<Attachments::SliderAttachment>(state, spec.paramId, s);
+        dial.attachment = std::make_unique<Attachments::SliderAttachment>(state, knobSpec.paramId, s);
         // The attachment installs the parameter's own texts; the panel shows its units instead.
         s.textFromValueFunction = i == level ? decibelText : percentText;
         s.valueFromTextFunction = readNumber;
-        s.setDoubleClickReturnValue(true, spec.defaultValue, juce::ModifierKeys::altModifier);
+        s.setDoubleClickReturnValue(true, knobSpec.defaultValue, juce::ModifierKeys::altModifier);
         s.updateText();
     }
 
