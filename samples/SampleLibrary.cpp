@@ -53,7 +53,8 @@ SampleLibrary::Environment SampleLibrary::Environment::fromSystem()
 SampleLibrary::SampleLibrary() : SampleLibrary(Environment::fromSystem()) {}
 
 SampleLibrary::SampleLibrary(Environment env)
-    : juce::Thread("Corvel sample loader"), environment(std::move(env)), onDemand(environment.loadOnDemand)
+    : juce::Thread(juce::String(loaderThreadName.data(), loaderThreadName.size())),
+      environment(std::move(env)), onDemand(environment.loadOnDemand)
 {
     locate(findSamplesRoot(environment), false);
 }

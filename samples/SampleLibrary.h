@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace rasmet
@@ -29,6 +30,9 @@ public:
     static constexpr int slotCount = sampleSlotCount;
     static constexpr int waitLimitMs = 120000;
     static constexpr int stopTimeoutMs = 15000;
+    // Linux refuses thread names over 15 bytes and then leaves the thread unnamed.
+    static constexpr std::string_view loaderThreadName = "Corvel samples";
+    static_assert(loaderThreadName.size() <= 15);
 
     // Where the library looks for the samples root; tests supply their own.
     struct Environment

@@ -246,5 +246,9 @@ TEST(SampleLibrary, DestroyingDuringALoadStopsTheLoader)
     ASSERT_TRUE(library->isLoading());
     EXPECT_EQ(test::processThreadCount(), before + 1) << "the loader runs";
     library.reset();
+    // The framework detaches its threads: the system thread ends a moment after the loader returns.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    while (test::processThreadCount() != before && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep(1);
     EXPECT_EQ(test::processThreadCount(), before) << "the loader has ended, not merely been asked to";
 }
