@@ -17,6 +17,7 @@ struct DiodeSolver
     static constexpr float saturationCurrent = 2.52e-9f;
     static constexpr float thermalVoltage = 0.045f;
     static constexpr float inverseThermalVoltage = 1.0f / thermalVoltage;
+    static constexpr int newtonSteps = 5;
 
     explicit DiodeSolver(float seriesResistance) noexcept
         : b(std::max(2.0f * seriesResistance * saturationCurrent, 1.0e-7f)), halfB(0.5f * b),
@@ -24,19 +25,19 @@ struct DiodeSolver
     {
     }
 
-    // Written out, so that a loop of independent solves vectorises.
     float operator()(float v) const noexcept
     {
-        // Comparisons without branches (see belowMask), so that loops of solves vectorise.
-        using fastMathDetail::smallerOf;
-        const float a = smallerOf(std::abs(v), 12.0f);
-        float w = smallerOf(thermalVoltage * fastAsinh(a / b), a);
-        w = newtonStep(w, a);
-        w = newtonStep(w, a);
-        w = newtonStep(w, a);
-        w = newtonStep(w, a);
-        w = newtonStep(w, a);
+        const float a = fastMathDetail::smallerOf(std::abs(v), 12.0f);
+        float w = startValue(a);
+        for (int step = 0; step < newtonSteps; ++step)
+            w = newtonStep(w, a);
         return std::copysign(w, v);
+    }
+
+    // Comparisons without branches (see belowMask), so that loops of solves vectorise.
+    float startValue(float a) const noexcept
+    {
+        return fastMathDetail::smallerOf(thermalVoltage * fastAsinh(a / b), a);
     }
 
     // (b sinh(w / Vt) + w - a) / (b cosh(w / Vt) / Vt + 1), both terms multiplied by g = exp(w / Vt)
@@ -61,12 +62,13 @@ inline float diodeClipper(float v, float seriesResistance) noexcept
 }
 
 // Solves count independent inputs at once: the circuits feed their clippers forward only, so a run
-// of samples can be solved side by side.
-inline void diodeClipperBatch(const float* v, float* w, int count, float seriesResistance) noexcept
-{
-    const DiodeSolver solve(seriesResistance);
-    for (int i = 0; i < count; ++i)
-        w[i] = solve(v[i]);
-}
+// of samples can be solved side by side. Every lane does exactly the arithmetic of diodeClipper.
+// Runs on 256-bit vectors where the processor has them.
+void diodeClipperBatch(const float* v, float* w, int count, float seriesResistance) noexcept;
+
+// The two builds of diodeClipperBatch, for the test that they agree; the wide one returns false,
+// doing nothing, where the processor lacks it.
+void diodeClipperBatchBaseline(const float* v, float* w, int count, float seriesResistance) noexcept;
+bool diodeClipperBatchWide(const float* v, float* w, int count, float seriesResistance) noexcept;
 
 } // namespace rasmet

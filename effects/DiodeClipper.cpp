@@ -1,0 +1,64 @@
+#include "effects/DiodeClipper.h"
+
+#include "effects/WideVectors.h"
+
+namespace rasmet
+{
+namespace
+{
+// Each Newton step runs across a whole group before the next, so the solves' long dependency chains
+// overlap instead of waiting on one another.
+CORVEL_ALWAYS_INLINE void solveInGroups(const float* v, float* w, int count, float seriesResistance) noexcept
+{
+    constexpr int group = 16;
+    const DiodeSolver solve(seriesResistance);
+    using fastMathDetail::smallerOf;
+    for (int base = 0; base < count; base += group)
+    {
+        const int n = std::min(group, count - base);
+        // Lanes past the end solve 0, which is harmless and keeps the loops at a fixed length.
+        float a[group] = {}, x[group];
+        for (int i = 0; i < n; ++i)
+            a[i] = smallerOf(std::abs(v[base + i]), 12.0f);
+        for (int i = 0; i < group; ++i)
+            x[i] = solve.startValue(a[i]);
+        for (int step = 0; step < DiodeSolver::newtonSteps; ++step)
+            for (int i = 0; i < group; ++i)
+                x[i] = solve.newtonStep(x[i], a[i]);
+        for (int i = 0; i < n; ++i)
+            w[base + i] = std::copysign(x[i], v[base + i]);
+    }
+}
+} // namespace
+
+void diodeClipperBatchBaseline(const float* v, float* w, int count, float seriesResistance) noexcept
+{
+    solveInGroups(v, w, count, seriesResistance);
+}
+
+#if CORVEL_HAS_WIDE_BUILD
+CORVEL_WIDE_BUILD static void solveWide(const float* v, float* w, int count, float seriesResistance) noexcept
+{
+    solveInGroups(v, w, count, seriesResistance);
+}
+#endif
+
+bool diodeClipperBatchWide(const float* v, float* w, int count, float seriesResistance) noexcept
+{
+#if CORVEL_HAS_WIDE_BUILD
+    if (wideVectorsAvailable())
+    {
+        solveWide(v, w, count, seriesResistance);
+        return true;
+    }
+#endif
+    return false;
+}
+
+void diodeClipperBatch(const float* v, float* w, int count, float seriesResistance) noexcept
+{
+    if (!diodeClipperBatchWide(v, w, count, seriesResistance))
+        diodeClipperBatchBaseline(v, w, count, seriesResistance);
+}
+
+} // namespace rasmet
