@@ -14,6 +14,19 @@ constexpr double twoPi = 6.283185307179586;
 constexpr float pi = 3.14159265358979f;
 constexpr double lineSeconds = 0.08;
 constexpr double characterSeconds = 0.05;
+// The phaser sweeps 100 Hz to 5 kHz around the centre, two octaves either way at full depth.
+constexpr float ln50 = 3.91202300543f;
+constexpr float ln2 = 0.69314718056f;
+constexpr float quarterPi = pi / 4.0f;
+
+inline float phaserCoefficient(float w, float centre, float fs) noexcept
+{
+    const float frequency =
+        std::clamp(100.0f * fastExp(ln50 * centre / 100.0f + ln2 * 2.0f * w), 40.0f, 0.4f * fs);
+    // (1 - tan x) / (1 + tan x) is tan(pi / 4 - x); x stays within (0, 0.4 pi], so the argument
+    // stays within pi / 4 and needs no range reduction.
+    return fastTanQuarter(quarterPi - pi * frequency / fs);
+}
 } // namespace
 
 void StudioMod::prepare(double sampleRate, int type)
@@ -98,25 +111,17 @@ float StudioMod::processChannel(Channel& c, float x, float lfo, float depth, flo
 
 float StudioMod::phaser(Channel& c, float x, float w, float centre, float f) noexcept
 {
-    // 100 Hz to 5 kHz around the centre, two octaves either way at full depth.
-    constexpr float ln50 = 3.91202300543f;
-    constexpr float ln2 = 0.69314718056f;
-    constexpr float quarterPi = pi / 4.0f;
-    const float fs = static_cast<float>(rate);
-    const float frequency =
-        std::clamp(100.0f * fastExp(ln50 * centre / 100.0f + ln2 * 2.0f * w), 40.0f, 0.4f * fs);
-    // (1 - tan x) / (1 + tan x) is tan(pi / 4 - x); x stays within (0, 0.4 pi], so the argument
-    // stays within pi / 4 and needs no range reduction.
     float a;
     if (reference)
     {
+        const float fs = static_cast<float>(rate);
         const float exact =
             std::clamp(100.0f * std::exp(ln50 * centre / 100.0f + ln2 * 2.0f * w), 40.0f, 0.4f * fs);
         const float t = std::tan(pi * exact / fs);
         a = (1.0f - t) / (1.0f + t);
     }
     else
-        a = fastTanQuarter(quarterPi - pi * frequency / fs);
+        a = phaserCoefficient(w, centre, static_cast<float>(rate));
     float p = x + f * c.feedback;
     for (size_t k = 0; k < stageCount; ++k)
     {
@@ -149,31 +154,137 @@ void StudioMod::advancePhase(float rateHz) noexcept
 void StudioMod::process(float* left, float* right, int n, const StudioLanes& lanes,
                         RampSmoother& modOn) noexcept
 {
-    const float* mixLane = lanes.lane(StudioRow::chorus);
-    const float* rateLane = lanes.lane(StudioRow::modRate);
-    const float* depthLane = lanes.lane(StudioRow::modDepth);
-    const float* centreLane = lanes.lane(StudioRow::modCentre);
-    const float* feedbackLane = lanes.lane(StudioRow::modFeedback);
-    const float* widthLane = lanes.lane(StudioRow::modWidth);
+    for (int start = 0; start < n; start += blockLength)
+        processBlock(left + start, right + start, std::min(blockLength, n - start), start, lanes, modOn);
+}
 
-    for (int s = 0; s < n; ++s)
+void StudioMod::processBlock(float* left, float* right, int count, int offset, const StudioLanes& lanes,
+                             RampSmoother& modOn) noexcept
+{
+    const auto m = static_cast<size_t>(count);
+    const float* mixLane = lanes.lane(StudioRow::chorus) + offset;
+    const float* rateLane = lanes.lane(StudioRow::modRate) + offset;
+    const float* depthLane = lanes.lane(StudioRow::modDepth) + offset;
+    const float* centreLane = lanes.lane(StudioRow::modCentre) + offset;
+    const float* feedbackLane = lanes.lane(StudioRow::modFeedback) + offset;
+    const float* widthLane = lanes.lane(StudioRow::modWidth) + offset;
+
+    // The modulator and the ramps first: what follows per channel then has no serial dependence on them.
+    Block ramp, morph, mix, f, depth;
+    std::array<Block, 2> lfo;
+    float lowestMorph = 2.0f;
+    float highestMorph = 0.0f;
+    for (size_t s = 0; s < m; ++s)
     {
-        const float ramp = modOn.tick();
-        const float morph = character.tick();
-        if (morph > 1.0f && !phaserHeard)
-            clearPhasers();
-        phaserHeard = morph > 1.0f;
-        const float f = feedbackLane[s] / 100.0f;
-        const float depth = depthLane[s] / 100.0f;
-        const float mix = mixLane[s] / 100.0f * ramp;
-        const float lfoLeft = static_cast<float>(std::sin(modPhase));
-        const float lfoRight = static_cast<float>(std::sin(modPhase + widthLane[s] / 100.0 * (twoPi / 2.0)));
-
-        const float l = left[s];
-        const float r = right[s];
-        left[s] = l + (processChannel(channels[0], l, lfoLeft, depth, centreLane[s], f, morph) - l) * mix;
-        right[s] = r + (processChannel(channels[1], r, lfoRight, depth, centreLane[s], f, morph) - r) * mix;
+        ramp[s] = modOn.tick();
+        morph[s] = character.tick();
+        lowestMorph = std::min(lowestMorph, morph[s]);
+        highestMorph = std::max(highestMorph, morph[s]);
+        lfo[0][s] = static_cast<float>(std::sin(modPhase));
+        lfo[1][s] = static_cast<float>(std::sin(modPhase + widthLane[s] / 100.0 * (twoPi / 2.0)));
         advancePhase(rateLane[s]);
+    }
+    for (size_t s = 0; s < m; ++s)
+    {
+        f[s] = feedbackLane[s] / 100.0f;
+        depth[s] = depthLane[s] / 100.0f;
+        mix[s] = mixLane[s] / 100.0f * ramp[s];
+    }
+
+    float* samples[2] = {left, right};
+    // A glide between characters, or the reference arithmetic, takes the sample-by-sample path.
+    if (reference || !(highestMorph <= 0.0f || lowestMorph >= 2.0f))
+    {
+        for (size_t s = 0; s < m; ++s)
+        {
+            if (morph[s] > 1.0f && !phaserHeard)
+                clearPhasers();
+            phaserHeard = morph[s] > 1.0f;
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                const float x = samples[ch][s];
+                const float y =
+                    processChannel(channels[ch], x, lfo[ch][s], depth[s], centreLane[s], f[s], morph[s]);
+                samples[ch][s] = x + (y - x) * mix[s];
+            }
+        }
+        return;
+    }
+
+    const float fs = static_cast<float>(rate);
+    if (highestMorph <= 0.0f)
+    {
+        phaserHeard = false;
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            Block delay;
+            for (size_t s = 0; s < m; ++s)
+            {
+                const float w = lfo[ch][s] * depth[s];
+                delay[s] = fs * std::max(0.5f + 0.3f * centreLane[s] + 8.0f * w, 0.1f) / 1000.0f;
+            }
+            auto& line = channels[ch].line;
+            float* x = samples[ch];
+            for (size_t s = 0; s < m; ++s)
+            {
+                const float y = line.read(delay[s]);
+                line.write((1.0f - std::abs(f[s]) / 2.0f) * x[s] + f[s] * y);
+                x[s] = x[s] + (y - x[s]) * mix[s];
+            }
+        }
+        return;
+    }
+
+    if (!phaserHeard)
+        clearPhasers();
+    phaserHeard = true;
+    // The six stages and the saturated feedback form one chain per sample: the two channels' chains
+    // run side by side, and everything off the chains runs in passes the compiler vectorises.
+    std::array<Block, 2> coefficient, wet;
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t s = 0; s < m; ++s)
+            coefficient[ch][s] = phaserCoefficient(lfo[ch][s] * depth[s], centreLane[s], fs);
+    auto& cl = channels[0];
+    auto& cr = channels[1];
+    auto inputL = cl.stageInput, outputL = cl.stageOutput;
+    auto inputR = cr.stageInput, outputR = cr.stageOutput;
+    float feedbackL = cl.feedback, feedbackR = cr.feedback;
+    for (size_t s = 0; s < m; ++s)
+    {
+        const float aL = coefficient[0][s], aR = coefficient[1][s];
+        float pL = left[s] + f[s] * feedbackL;
+        float pR = right[s] + f[s] * feedbackR;
+        for (size_t k = 0; k < stageCount; ++k)
+        {
+            const float yL = inputL[k] - aL * pL + aL * outputL[k];
+            const float yR = inputR[k] - aR * pR + aR * outputR[k];
+            inputL[k] = pL;
+            outputL[k] = yL;
+            pL = yL;
+            inputR[k] = pR;
+            outputR[k] = yR;
+            pR = yR;
+        }
+        feedbackL = fastTanh(pL);
+        feedbackR = fastTanh(pR);
+        wet[0][s] = feedbackL;
+        wet[1][s] = feedbackR;
+    }
+    cl.stageInput = inputL;
+    cl.stageOutput = outputL;
+    cl.feedback = feedbackL;
+    cr.stageInput = inputR;
+    cr.stageOutput = outputR;
+    cr.feedback = feedbackR;
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        auto& line = channels[ch].line;
+        float* x = samples[ch];
+        for (size_t s = 0; s < m; ++s)
+        {
+            line.write((1.0f - std::abs(f[s]) / 2.0f) * x[s] + f[s] * wet[ch][s]);
+            x[s] = x[s] + (wet[ch][s] - x[s]) * mix[s];
+        }
     }
 }
 

@@ -37,6 +37,9 @@ public:
 
 private:
     static constexpr int stageCount = 6;
+    // Per block the modulator and ramps run first, then each channel in one pass per character.
+    static constexpr int blockLength = 64;
+    using Block = std::array<float, static_cast<size_t>(blockLength)>;
 
     struct Channel
     {
@@ -51,6 +54,8 @@ private:
     // The phaser runs only while the morph gives it weight, starting from cleared stages each time it
     // comes in (its weight then rises from 0).
     float phaser(Channel& c, float x, float w, float centre, float f) noexcept;
+    void processBlock(float* left, float* right, int count, int offset, const StudioLanes& lanes,
+                      RampSmoother& modOn) noexcept;
     void clearPhasers() noexcept;
     void advancePhase(float rateHz) noexcept;
 
