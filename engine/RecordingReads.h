@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if !(defined(__GNUC__) || defined(__clang__))
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#define CORVEL_READS_SSE2 1
+#elif !(defined(__GNUC__) || defined(__clang__))
 #include <xmmintrin.h>
 #endif
 
@@ -56,6 +59,44 @@ forcedinline float catmullRom(float y0, float y1, float y2, float y3, float t) n
                      t * ((2.0f * y0 - 5.0f * y1 + 4.0f * y2 - y3) + t * (3.0f * (y1 - y2) + y3 - y0)));
 }
 
+// Interpolates n frames from decoded samples: the taps of frame f are d[offset[f]] to d[offset[f] + 3].
+// Four frames at a time, each frame's taps are one load and a transpose makes them lanes; the
+// arithmetic is catmullRom's, operation for operation, so every value is the same.
+forcedinline void interpolateRun(const float* d, const int* offset, const float* t, int n, float scale,
+                                 float* out) noexcept
+{
+    int f = 0;
+#if CORVEL_READS_SSE2
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 two = _mm_set1_ps(2.0f);
+    const __m128 three = _mm_set1_ps(3.0f);
+    const __m128 four = _mm_set1_ps(4.0f);
+    const __m128 five = _mm_set1_ps(5.0f);
+    const __m128 scaled = _mm_set1_ps(scale);
+    for (; f + 4 <= n; f += 4)
+    {
+        __m128 y0 = _mm_loadu_ps(d + offset[f]);
+        __m128 y1 = _mm_loadu_ps(d + offset[f + 1]);
+        __m128 y2 = _mm_loadu_ps(d + offset[f + 2]);
+        __m128 y3 = _mm_loadu_ps(d + offset[f + 3]);
+        _MM_TRANSPOSE4_PS(y0, y1, y2, y3);
+        const __m128 x = _mm_loadu_ps(t + f);
+        const __m128 cubic = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(three, _mm_sub_ps(y1, y2)), y3), y0);
+        const __m128 square = _mm_sub_ps(
+            _mm_add_ps(_mm_sub_ps(_mm_mul_ps(two, y0), _mm_mul_ps(five, y1)), _mm_mul_ps(four, y2)), y3);
+        const __m128 linear =
+            _mm_add_ps(_mm_sub_ps(y2, y0), _mm_mul_ps(x, _mm_add_ps(square, _mm_mul_ps(x, cubic))));
+        const __m128 value = _mm_add_ps(y1, _mm_mul_ps(_mm_mul_ps(half, x), linear));
+        _mm_storeu_ps(out + f, _mm_mul_ps(value, scaled));
+    }
+#endif
+    for (; f < n; ++f)
+    {
+        const float* y = d + offset[f];
+        out[f] = catmullRom(y[0], y[1], y[2], y[3], t[f]) * scale;
+    }
+}
+
 // One channel of one recording, with what every read needs worked out once per run of frames.
 class Reader
 {
@@ -66,9 +107,9 @@ public:
           scale(r.bytesPerSample == 3 ? 1.0f / 8388608.0f : 1.0f / 32768.0f)
     {
         const int clamped = channel < r.channelCount - 1 ? (channel < 0 ? 0 : channel) : r.channelCount - 1;
-        const auto bytes = std::size_t(r.bytesPerSample);
+        bytes = std::size_t(r.bytesPerSample);
         stride = bytes * std::size_t(r.channelCount);
-        // Points one frame early: tap y0 of frame i is at base + stride * i.
+        // Frame k of the channel starts at base + stride * k.
         base =
             static_cast<const std::uint8_t*>(r.data.getData()) + r.dataOffset + bytes * std::size_t(clamped);
     }
@@ -131,34 +172,83 @@ public:
     }
 
     // Reads a run of increasing positions into out, with the same value at() gives for each. Away
-    // from the edges the taps are gathered first and interpolated in a separate loop, which the
-    // compiler vectorises; the fade is applied only where the run reaches into it.
+    // from the edges the frames the run spans are decoded once into a contiguous block, and each
+    // frame's taps are read from there, so the interpolation has no branches and vectorises.
     void run(const double* positions, int count, float* out, Window& w) const noexcept
     {
         if (count <= 0)
             return;
-        // Short runs (an event every frame) are not worth gathering.
-        if (count < shortRun || !(positions[0] >= 1.0) || int(positions[count - 1]) > lastDirect)
+        if (!direct(positions, count))
         {
-            for (int f = 0; f < count; ++f)
-            {
-                const int i = int(positions[f]);
-                out[f] = at(positions[f], i, float(positions[f] - double(i)), w);
-            }
+            perFrame(positions, count, out, w);
             return;
         }
-        Taps taps;
-        for (int done = 0; done < count; done += runChunk)
+        float* outs[] = {out};
+        Window* windows[] = {&w};
+        if (wide)
+            runDirect<true, 1>(positions, count, outs, windows);
+        else
+            runDirect<false, 1>(positions, count, outs, windows);
+        applyFade(positions, count, out);
+    }
+
+    // Both channels of a stereo recording at the same positions, each exactly as run() reads it:
+    // one pass over the interleaved frames decodes the two. The reader must be of channel 0.
+    void runStereo(const double* positions, int count, float* left, float* right, Window& wl,
+                   Window& wr) const noexcept
+    {
+        if (count <= 0)
+            return;
+        if (!direct(positions, count))
         {
-            const int n = count - done < runChunk ? count - done : runChunk;
-            if (wide)
-                gatherTaps<true>(positions + done, n, w, taps);
-            else
-                gatherTaps<false>(positions + done, n, w, taps);
-            float* o = out + done;
-            for (int f = 0; f < n; ++f)
-                o[f] = catmullRom(taps.y0[f], taps.y1[f], taps.y2[f], taps.y3[f], taps.t[f]) * scale;
+            perFrame(positions, count, left, wl);
+            Reader(*recording, 1).perFrame(positions, count, right, wr);
+            return;
         }
+        float* outs[] = {left, right};
+        Window* windows[] = {&wl, &wr};
+        if (wide)
+            runDirect<true, 2>(positions, count, outs, windows);
+        else
+            runDirect<false, 2>(positions, count, outs, windows);
+        applyFade(positions, count, left);
+        applyFade(positions, count, right);
+    }
+
+private:
+    static constexpr int runChunk = 64;
+    // Room for the frames of a chunk read at up to four times the recording's rate; faster runs
+    // take shorter chunks.
+    static constexpr int spanCapacity = 4 * runChunk;
+    static constexpr int shortRun = 8;
+
+    forcedinline float raw(const std::uint8_t* p) const noexcept { return wide ? raw24(p) : raw16(p); }
+
+    template <bool wideSamples>
+    static forcedinline float rawOf(const std::uint8_t* p) noexcept
+    {
+        return wideSamples ? raw24(p) : raw16(p);
+    }
+
+    // Short runs (an event every frame) are not worth a block; runs that reach an edge need its
+    // checked reads.
+    bool direct(const double* positions, int count) const noexcept
+    {
+        return count >= shortRun && positions[0] >= 1.0 && int(positions[count - 1]) <= lastDirect;
+    }
+
+    void perFrame(const double* positions, int count, float* out, Window& w) const noexcept
+    {
+        for (int f = 0; f < count; ++f)
+        {
+            const int i = int(positions[f]);
+            out[f] = at(positions[f], i, float(positions[f] - double(i)), w);
+        }
+    }
+
+    // The end fade, only where the run reaches into it.
+    void applyFade(const double* positions, int count, float* out) const noexcept
+    {
         if (fadeFrames > 0 && double(frames) - positions[count - 1] < double(fadeFrames))
             for (int f = 0; f < count; ++f)
             {
@@ -171,62 +261,58 @@ public:
             }
     }
 
-private:
-    static constexpr int runChunk = 64;
-    static constexpr int shortRun = 8;
-
-    struct Taps
+    // Direct reads of `channels` adjacent channels, starting with this reader's. The windows end
+    // holding the taps of the last frame, as if every frame had been read with at().
+    template <bool wideSamples, int channels>
+    void runDirect(const double* positions, int count, float* const* outs,
+                   Window* const* windows) const noexcept
     {
-        float y0[runChunk], y1[runChunk], y2[runChunk], y3[runChunk], t[runChunk];
-    };
-
-    forcedinline float raw(const std::uint8_t* p) const noexcept { return wide ? raw24(p) : raw16(p); }
-
-    template <bool wideSamples>
-    forcedinline float rawOf(const std::uint8_t* p) const noexcept
-    {
-        return wideSamples ? raw24(p) : raw16(p);
-    }
-
-    // The taps of n direct reads, sliding the window as at() does.
-    template <bool wideSamples>
-    void gatherTaps(const double* positions, int n, Window& w, Taps& taps) const noexcept
-    {
-        for (int f = 0; f < n; ++f)
+        float decoded[std::size_t(channels)][std::size_t(spanCapacity)];
+        int offset[runChunk];
+        float fraction[runChunk];
+        int first = 0;
+        int last = 0;
+        for (int done = 0; done < count;)
         {
-            const double position = positions[f];
-            const int i = int(position);
-            taps.t[f] = float(position - double(i));
-            if (i != w.index)
+            const double* p = positions + done;
+            int n = count - done < runChunk ? count - done : runChunk;
+            // Frame `first` holds tap y0 of the chunk's first read.
+            first = int(p[0]) - 1;
+            while (int(p[n - 1]) + 3 - first > spanCapacity)
+                n = (n + 1) / 2;
+            const int span = int(p[n - 1]) + 3 - first;
+            const auto* frame = base + stride * std::size_t(first);
+            for (int j = 0; j < span; ++j)
+                for (int c = 0; c < channels; ++c)
+                    decoded[c][j] =
+                        rawOf<wideSamples>(frame + stride * std::size_t(j) + bytes * std::size_t(c));
+            for (int f = 0; f < n; ++f)
             {
-                const auto* p = base + stride * std::size_t(i - 1);
-                prefetchAhead(p);
-                if (i == w.index + 1)
-                {
-                    w.y0 = w.y1;
-                    w.y1 = w.y2;
-                    w.y2 = w.y3;
-                    w.y3 = rawOf<wideSamples>(p + 3 * stride);
-                }
-                else
-                {
-                    w.y0 = rawOf<wideSamples>(p);
-                    w.y1 = rawOf<wideSamples>(p + stride);
-                    w.y2 = rawOf<wideSamples>(p + 2 * stride);
-                    w.y3 = rawOf<wideSamples>(p + 3 * stride);
-                }
-                w.index = i;
+                const int i = int(p[f]);
+                offset[f] = i - 1 - first;
+                fraction[f] = float(p[f] - double(i));
             }
-            taps.y0[f] = w.y0;
-            taps.y1[f] = w.y1;
-            taps.y2[f] = w.y2;
-            taps.y3[f] = w.y3;
+            for (int c = 0; c < channels; ++c)
+                interpolateRun(decoded[c], offset, fraction, n, scale, outs[c] + done);
+            last = offset[n - 1];
+            done += n;
+        }
+        for (int c = 0; c < channels; ++c)
+        {
+            Window& w = *windows[c];
+            const float* y = decoded[c] + last;
+            w.index = first + last + 1;
+            w.y0 = y[0];
+            w.y1 = y[1];
+            w.y2 = y[2];
+            w.y3 = y[3];
         }
     }
 
     const Recording* recording;
     const std::uint8_t* base = nullptr;
     std::size_t stride = 0;
+    std::size_t bytes = 0;
     int readChannel;
     int fadeFrames;
     int frames;

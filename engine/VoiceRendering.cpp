@@ -127,34 +127,35 @@ template <bool stereo, Blend blend, bool micStereo>
 void readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic, const float* micLevels,
              VoiceReadWindows& taps) noexcept
 {
+    const auto read = [&](const Recording& rec, bool twoChannels, float* outLeft, float* outRight,
+                          ReadWindow& windowLeft, ReadWindow& windowRight)
+    {
+        const recordingReads::Reader reader(rec, 0);
+        if (twoChannels)
+            reader.runStereo(run.position, frames, outLeft, outRight, windowLeft, windowRight);
+        else
+            reader.run(run.position, frames, outLeft, windowLeft);
+    };
     if constexpr (blend == Blend::pickup)
     {
         taps.micLeft.invalidate();
         taps.micRight.invalidate();
-        recordingReads::Reader(r, 0).run(run.position, frames, run.left, taps.pickupLeft);
-        if (stereo)
-            recordingReads::Reader(r, 1).run(run.position, frames, run.right, taps.pickupRight);
-        else
+        read(r, stereo, run.left, run.right, taps.pickupLeft, taps.pickupRight);
+        if (!stereo)
             std::copy(run.left, run.left + frames, run.right);
     }
     else if constexpr (blend == Blend::microphone)
     {
         taps.pickupLeft.invalidate();
         taps.pickupRight.invalidate();
-        recordingReads::Reader(*mic, 0).run(run.position, frames, run.left, taps.micLeft);
-        if (micStereo)
-            recordingReads::Reader(*mic, 1).run(run.position, frames, run.right, taps.micRight);
-        else
+        read(*mic, micStereo, run.left, run.right, taps.micLeft, taps.micRight);
+        if (!micStereo)
             std::copy(run.left, run.left + frames, run.right);
     }
     else
     {
-        recordingReads::Reader(r, 0).run(run.position, frames, run.left, taps.pickupLeft);
-        if (stereo)
-            recordingReads::Reader(r, 1).run(run.position, frames, run.right, taps.pickupRight);
-        recordingReads::Reader(*mic, 0).run(run.position, frames, run.micLeft, taps.micLeft);
-        if (micStereo)
-            recordingReads::Reader(*mic, 1).run(run.position, frames, run.micRight, taps.micRight);
+        read(r, stereo, run.left, run.right, taps.pickupLeft, taps.pickupRight);
+        read(*mic, micStereo, run.micLeft, run.micRight, taps.micLeft, taps.micRight);
         for (int f = 0; f < frames; ++f)
         {
             const float b = micLevels[f];
