@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace rasmet
 {
@@ -119,12 +121,15 @@ struct VoiceRun
     float right[VoiceEngine::maxStretch];
     float micLeft[VoiceEngine::maxStretch];
     float micRight[VoiceEngine::maxStretch];
+    float envelope[VoiceEngine::maxStretch];
+    float level[VoiceEngine::maxStretch];
 };
 
 // The pickup and microphone blend of a voice at each position of the run. A channel the blend
 // leaves out is not read, and its window is emptied, since its taps no longer follow the voice.
+// Returns true when both sides got the same samples (mono recordings).
 template <bool stereo, Blend blend, bool micStereo>
-void readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic, const float* micLevels,
+bool readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic, const float* micLevels,
              VoiceReadWindows& taps) noexcept
 {
     const auto read = [&](const Recording& rec, bool twoChannels, float* outLeft, float* outRight,
@@ -168,22 +173,35 @@ void readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic
             run.right[f] = xR;
         }
     }
+    if constexpr (blend == Blend::pickup)
+        return !stereo;
+    else if constexpr (blend == Blend::microphone)
+        return !micStereo;
+    else
+        return !stereo && !micStereo;
 }
 
 template <Blend blend>
-void readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic, const float* micLevels,
+bool readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic, const float* micLevels,
              VoiceReadWindows& taps) noexcept
 {
     const bool stereo = r.channelCount > 1;
     const bool micStereo = mic != nullptr && mic->channelCount > 1;
     if (stereo && micStereo)
-        readRun<true, blend, true>(run, frames, r, mic, micLevels, taps);
-    else if (stereo)
-        readRun<true, blend, false>(run, frames, r, mic, micLevels, taps);
-    else if (micStereo)
-        readRun<false, blend, true>(run, frames, r, mic, micLevels, taps);
-    else
-        readRun<false, blend, false>(run, frames, r, mic, micLevels, taps);
+        return readRun<true, blend, true>(run, frames, r, mic, micLevels, taps);
+    if (stereo)
+        return readRun<true, blend, false>(run, frames, r, mic, micLevels, taps);
+    if (micStereo)
+        return readRun<false, blend, true>(run, frames, r, mic, micLevels, taps);
+    return readRun<false, blend, false>(run, frames, r, mic, micLevels, taps);
+}
+
+bool sameBits(float a, float b) noexcept
+{
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 } // namespace
 
@@ -406,27 +424,24 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         }
         else
         {
+            // First what carries from frame to frame, then, in a loop of its own that vectorises,
+            // what each frame works out from it.
             const float* vibratoValues = straight ? nullptr : vibrato(frames);
             for (; rendered < frames; ++rendered)
             {
                 if (position >= end || level * envelope < engineConfig::silenceLevel)
                     break;
                 const int f = rendered;
-                const double sincePlayed = position - start;
-                const float attack = static_cast<float>(std::min(sincePlayed * perAttackFrame, 1.0));
-                const float tail =
-                    static_cast<float>(std::clamp((frameCount - position) * perTailFrame, 0.0, 1.0));
                 run.position[f] = position;
-                run.amp[f] = envelope * gain * level * attack * tail * volume;
-                run.shade[f] =
-                    static_cast<float>(std::max(1.0 - sincePlayed * perBrightnessFrame, 0.0)) * brightness -
-                    palmShade;
-
-                pressure = q * pressure + (1.0f - q) * pressureTarget;
+                run.envelope[f] = envelope;
+                run.level[f] = level;
                 if (straight)
                     position += bendRate;
                 else
+                {
+                    pressure = q * pressure + (1.0f - q) * pressureTarget;
                     position += (1.0 + (modDepth + pressure * 0.0145) * vibratoValues[f]) * bendRate;
+                }
                 envelope *= palmDecay;
                 if (fadeProgress < 1.0f)
                 {
@@ -435,26 +450,54 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
                     level = (3.0f - 2.0f * p) * p * p * fadeSpan + fadeFrom;
                 }
             }
+            for (int f = 0; f < rendered; ++f)
+            {
+                const double sincePlayed = run.position[f] - start;
+                const float attack = static_cast<float>(std::min(sincePlayed * perAttackFrame, 1.0));
+                const float tail =
+                    static_cast<float>(std::clamp((frameCount - run.position[f]) * perTailFrame, 0.0, 1.0));
+                run.amp[f] = run.envelope[f] * gain * run.level[f] * attack * tail * volume;
+                run.shade[f] =
+                    static_cast<float>(std::max(1.0 - sincePlayed * perBrightnessFrame, 0.0)) * brightness -
+                    palmShade;
+            }
         }
 
         // The recordings at those positions.
+        bool sameSides = false;
         withBlend(levels.blend, mic != nullptr,
-                  [&](auto tag)
-                  { readRun<decltype(tag)::value>(run, rendered, r, mic, levels.microphone, v.taps); });
+                  [&](auto tag) {
+                      sameSides =
+                          readRun<decltype(tag)::value>(run, rendered, r, mic, levels.microphone, v.taps);
+                  });
 
-        // The palm tone filter, the attack brightness and the mix.
+        // The palm tone filter, the attack brightness and the mix. Where both sides hear the same
+        // samples from the same filter state, one filter serves both.
         float lowLeft = v.lowLeft;
         float lowRight = v.lowRight;
-        for (int f = 0; f < rendered; ++f)
+        if (sameSides && sameBits(lowLeft, lowRight))
         {
-            const float xL = run.left[f];
-            const float xR = run.right[f];
-            lowLeft = k * lowLeft + (1.0f - k) * xL;
-            lowRight = k * lowRight + (1.0f - k) * xR;
-            const float g = run.shade[f];
-            left[f] += ((xL - lowLeft) * g + xL) * run.amp[f];
-            right[f] += ((xR - lowRight) * g + xR) * run.amp[f];
+            for (int f = 0; f < rendered; ++f)
+            {
+                const float x = run.left[f];
+                lowLeft = k * lowLeft + (1.0f - k) * x;
+                const float y = ((x - lowLeft) * run.shade[f] + x) * run.amp[f];
+                left[f] += y;
+                right[f] += y;
+            }
+            lowRight = lowLeft;
         }
+        else
+            for (int f = 0; f < rendered; ++f)
+            {
+                const float xL = run.left[f];
+                const float xR = run.right[f];
+                lowLeft = k * lowLeft + (1.0f - k) * xL;
+                lowRight = k * lowRight + (1.0f - k) * xR;
+                const float g = run.shade[f];
+                left[f] += ((xL - lowLeft) * g + xL) * run.amp[f];
+                right[f] += ((xR - lowRight) * g + xR) * run.amp[f];
+            }
 
         if (rendered < frames)
         {
