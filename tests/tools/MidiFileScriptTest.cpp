@@ -100,6 +100,8 @@ TEST(MidiFileScript, RefusesWhatIsNotAPlayableMidiFile)
     const auto missing = readMidiFileScript(
         juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("corvel-no-such-file.mid"));
     EXPECT_TRUE(missing.error.endsWith("does not exist.")) << missing.error;
+    const auto folder = readMidiFileScript(juce::File::getSpecialLocation(juce::File::tempDirectory));
+    EXPECT_TRUE(folder.error.endsWith("is not a regular file.")) << folder.error;
 }
 
 // Files as older sequencers write them: padding after the last track, a header that counts more

@@ -174,7 +174,9 @@ MidiScriptResult readMidiFileScript(const juce::File& file)
     case FileReadOutcome::read:
         return readMidiScript(bytes.getData(), bytes.getSize(), "The file " + name);
     case FileReadOutcome::missing:
-        result.error = "The MIDI file " + name + " does not exist.";
+        // A folder, pipe or device is there but is no file to read.
+        result.error =
+            "The MIDI file " + name + (file.exists() ? " is not a regular file." : " does not exist.");
         return result;
     case FileReadOutcome::tooLarge:
         result.error = "The MIDI file " + name + " exceeds 16 MiB.";
