@@ -86,161 +86,223 @@ void PedalCircuit::setDriveAndTone(float newDrive, float newTone) noexcept
     }
 }
 
+// Solves the first n values of both channels' batches.
+void clipBoth(const std::array<std::array<float, PedalCircuit::batchSize>, 2>& v,
+              std::array<std::array<float, PedalCircuit::batchSize>, 2>& w, std::size_t n,
+              float seriesResistance) noexcept
+{
+    if (n == PedalCircuit::batchSize)
+    {
+        diodeClipperBatch(v[0].data(), w[0].data(), 2 * PedalCircuit::batchSize, seriesResistance);
+        return;
+    }
+    for (std::size_t ch = 0; ch < 2; ++ch)
+        diodeClipperBatch(v[ch].data(), w[ch].data(), static_cast<int>(n), seriesResistance);
+}
+
 // Each model turns the input stage's output x into its stage result e, in place.
-void PedalCircuit::overdrive(Batch& x, Channel& c, std::size_t n) noexcept
+void PedalCircuit::overdrive(Batches& x, std::size_t n) noexcept
 {
-    Batch drivenDiodes{}, clipped{};
-    float s1 = c.s[1], s2 = c.s[2], s3 = c.s[3], s4 = c.s[4];
-    for (std::size_t i = 0; i < n; ++i)
+    Batches drivenDiodes{}, clipped{};
+    float s1[2], s2[2], s3[2], s4[2];
+    for (std::size_t ch = 0; ch < 2; ++ch)
     {
-        follow(s1, x[i], alpha[1]);
-        drivenDiodes[i] = (x[i] - s1) * gain;
+        const auto& s = channels[ch].s;
+        s1[ch] = s[1], s2[ch] = s[2], s3[ch] = s[3], s4[ch] = s[4];
     }
-    diodeClipperBatch(drivenDiodes.data(), clipped.data(), static_cast<int>(n), resistance);
     for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(s1[ch], x[ch][i], alpha[1]);
+            drivenDiodes[ch][i] = (x[ch][i] - s1[ch]) * gain;
+        }
+    clipBoth(drivenDiodes, clipped, n, resistance);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(s2[ch], clipped[ch][i] + x[ch][i], alpha[2]);
+            follow(s3[ch], s2[ch], alpha[3]);
+            follow(s4[ch], s2[ch], alpha[4]);
+            x[ch][i] = 1.8f * (tone * (s2[ch] + 2.8f * (s2[ch] - s3[ch])) + (1.0f - tone) * s4[ch]);
+        }
+    for (std::size_t ch = 0; ch < 2; ++ch)
     {
-        follow(s2, clipped[i] + x[i], alpha[2]);
-        follow(s3, s2, alpha[3]);
-        follow(s4, s2, alpha[4]);
-        x[i] = 1.8f * (tone * (s2 + 2.8f * (s2 - s3)) + (1.0f - tone) * s4);
+        auto& s = channels[ch].s;
+        s[1] = s1[ch], s[2] = s2[ch], s[3] = s3[ch], s[4] = s4[ch];
     }
-    c.s[1] = s1;
-    c.s[2] = s2;
-    c.s[3] = s3;
-    c.s[4] = s4;
 }
 
-void PedalCircuit::distortion(Batch& x, Channel& c, std::size_t n) noexcept
+void PedalCircuit::distortion(Batches& x, std::size_t n) noexcept
 {
-    Batch h{}, stage{}, clipped{};
-    float s1 = c.s[1], s2 = c.s[2], s3 = c.s[3], s4 = c.s[4];
-    for (std::size_t i = 0; i < n; ++i)
+    Batches h{}, stage{}, clipped{};
+    float s1[2], s2[2], s3[2], s4[2];
+    for (std::size_t ch = 0; ch < 2; ++ch)
     {
-        follow(s1, x[i], alpha[1]);
-        h[i] = x[i] - s1;
+        const auto& s = channels[ch].s;
+        s1[ch] = s[1], s2[ch] = s[2], s3[ch] = s[3], s4[ch] = s[4];
     }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(s1[ch], x[ch][i], alpha[1]);
+            h[ch][i] = x[ch][i] - s1[ch];
+        }
     // The transistor booster; exactly 0 in gives 0 out despite its bias.
+    for (std::size_t ch = 0; ch < 2; ++ch)
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const float boosted = gain * 2.0f * (fastTanh(3.0f * h[ch][i] + 0.12f) - boosterBias);
+            // h == 0 ? 0 : boosted, decided on the bits so that the loop vectorises.
+            const std::int32_t magnitude = fastMathDetail::bitsOf(h[ch][i]) & 0x7fffffff;
+            const std::int32_t isZero = (magnitude - 1) >> 31;
+            h[ch][i] = fastMathDetail::floatOf(fastMathDetail::bitsOf(boosted) & ~isZero);
+        }
     for (std::size_t i = 0; i < n; ++i)
-    {
-        const float boosted = gain * 2.0f * (fastTanh(3.0f * h[i] + 0.12f) - boosterBias);
-        // h == 0 ? 0 : boosted, decided on the bits so that the loop vectorises.
-        const std::int32_t magnitude = fastMathDetail::bitsOf(h[i]) & 0x7fffffff;
-        const std::int32_t isZero = (magnitude - 1) >> 31;
-        h[i] = fastMathDetail::floatOf(fastMathDetail::bitsOf(boosted) & ~isZero);
-    }
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(s2[ch], std::clamp(h[ch][i], -opAmpRail, opAmpRail), alpha[2]);
+            stage[ch][i] = s2[ch];
+        }
+    clipBoth(stage, clipped, n, 2200.0f);
     for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(s4[ch], clipped[ch][i], alpha[4]);
+            follow(s3[ch], clipped[ch][i], alpha[3]);
+            x[ch][i] = 3.4f * (tone * (clipped[ch][i] - s4[ch]) + (1.0f - tone) * s3[ch]);
+        }
+    for (std::size_t ch = 0; ch < 2; ++ch)
     {
-        follow(s2, std::clamp(h[i], -opAmpRail, opAmpRail), alpha[2]);
-        stage[i] = s2;
+        auto& s = channels[ch].s;
+        s[1] = s1[ch], s[2] = s2[ch], s[3] = s3[ch], s[4] = s4[ch];
     }
-    diodeClipperBatch(stage.data(), clipped.data(), static_cast<int>(n), 2200.0f);
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        follow(s4, clipped[i], alpha[4]);
-        follow(s3, clipped[i], alpha[3]);
-        x[i] = 3.4f * (tone * (clipped[i] - s4) + (1.0f - tone) * s3);
-    }
-    c.s[1] = s1;
-    c.s[2] = s2;
-    c.s[3] = s3;
-    c.s[4] = s4;
 }
 
-void PedalCircuit::rodent(Batch& x, Channel& c, std::size_t n) noexcept
+void PedalCircuit::rodent(Batches& x, std::size_t n) noexcept
 {
-    Batch slewed{}, clipped{};
+    Batches slewed{}, clipped{};
     const float bandGain = resistance / 560.0f;
     const float lowGain = resistance / 47.0f;
-    float s1 = c.s[1], s2 = c.s[2], s3 = c.s[3], s4 = c.s[4], slew = c.slew;
-    for (std::size_t i = 0; i < n; ++i)
+    float s1[2], s2[2], s3[2], s4[2], slew[2];
+    for (std::size_t ch = 0; ch < 2; ++ch)
     {
-        follow(s2, x[i], alpha[2]);
-        follow(s1, x[i], alpha[1]);
-        const float v = x[i] + (x[i] - s1) * bandGain + (x[i] - s2) * lowGain;
-        follow(s3, std::clamp(v, -opAmpRail, opAmpRail), alpha[3]);
-        slew += std::clamp(s3 - slew, -slewLimit, slewLimit);
-        slewed[i] = slew;
+        const auto& s = channels[ch].s;
+        s1[ch] = s[1], s2[ch] = s[2], s3[ch] = s[3], s4[ch] = s[4], slew[ch] = channels[ch].slew;
     }
-    diodeClipperBatch(slewed.data(), clipped.data(), static_cast<int>(n), 1000.0f);
     for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            const float in = x[ch][i];
+            follow(s2[ch], in, alpha[2]);
+            follow(s1[ch], in, alpha[1]);
+            const float v = in + (in - s1[ch]) * bandGain + (in - s2[ch]) * lowGain;
+            follow(s3[ch], std::clamp(v, -opAmpRail, opAmpRail), alpha[3]);
+            slew[ch] += std::clamp(s3[ch] - slew[ch], -slewLimit, slewLimit);
+            slewed[ch][i] = slew[ch];
+        }
+    clipBoth(slewed, clipped, n, 1000.0f);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(s4[ch], clipped[ch][i], alpha[4]);
+            x[ch][i] = 2.2f * s4[ch];
+        }
+    for (std::size_t ch = 0; ch < 2; ++ch)
     {
-        follow(s4, clipped[i], alpha[4]);
-        x[i] = 2.2f * s4;
+        auto& s = channels[ch].s;
+        s[1] = s1[ch], s[2] = s2[ch], s[3] = s3[ch], s[4] = s4[ch], channels[ch].slew = slew[ch];
     }
-    c.s[1] = s1;
-    c.s[2] = s2;
-    c.s[3] = s3;
-    c.s[4] = s4;
-    c.slew = slew;
 }
 
-void PedalCircuit::fuzz(Batch& x, Channel& c, std::size_t n) noexcept
+void PedalCircuit::fuzz(Batches& x, std::size_t n) noexcept
 {
-    Batch stage{}, clipped{};
-    float s1 = c.s[1], s2 = c.s[2], s3 = c.s[3], s4 = c.s[4], s5 = c.s[5];
-    for (std::size_t i = 0; i < n; ++i)
-        stage[i] = 70.0f * gain * x[i];
-    diodeClipperBatch(stage.data(), clipped.data(), static_cast<int>(n), 10000.0f);
-    for (std::size_t i = 0; i < n; ++i)
+    Batches stage{}, clipped{};
+    float s1[2], s2[2], s3[2], s4[2], s5[2];
+    for (std::size_t ch = 0; ch < 2; ++ch)
     {
-        follow(s1, clipped[i], alpha[1]);
-        follow(s2, s1, alpha[2]);
-        stage[i] = 18.0f * (s1 - s2);
+        const auto& s = channels[ch].s;
+        s1[ch] = s[1], s2[ch] = s[2], s3[ch] = s[3], s4[ch] = s[4], s5[ch] = s[5];
     }
-    diodeClipperBatch(stage.data(), clipped.data(), static_cast<int>(n), 10000.0f);
+    for (std::size_t ch = 0; ch < 2; ++ch)
+        for (std::size_t i = 0; i < n; ++i)
+            stage[ch][i] = 70.0f * gain * x[ch][i];
+    clipBoth(stage, clipped, n, 10000.0f);
     for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(s1[ch], clipped[ch][i], alpha[1]);
+            follow(s2[ch], s1[ch], alpha[2]);
+            stage[ch][i] = 18.0f * (s1[ch] - s2[ch]);
+        }
+    clipBoth(stage, clipped, n, 10000.0f);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(s3[ch], clipped[ch][i], alpha[3]);
+            follow(s5[ch], s3[ch], alpha[5]);
+            follow(s4[ch], s3[ch], alpha[4]);
+            x[ch][i] = 4.5f * (tone * (s3[ch] - s5[ch]) + (1.0f - tone) * s4[ch]);
+        }
+    for (std::size_t ch = 0; ch < 2; ++ch)
     {
-        follow(s3, clipped[i], alpha[3]);
-        follow(s5, s3, alpha[5]);
-        follow(s4, s3, alpha[4]);
-        x[i] = 4.5f * (tone * (s3 - s5) + (1.0f - tone) * s4);
+        auto& s = channels[ch].s;
+        s[1] = s1[ch], s[2] = s2[ch], s[3] = s3[ch], s[4] = s4[ch], s[5] = s5[ch];
     }
-    c.s[1] = s1;
-    c.s[2] = s2;
-    c.s[3] = s3;
-    c.s[4] = s4;
-    c.s[5] = s5;
 }
 
-void PedalCircuit::processBatch(const float* in, float* out, Channel& c, std::size_t n) noexcept
+void PedalCircuit::processBatch(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                std::size_t n) noexcept
 {
+    const float* in[] = {inLeft, inRight};
+    float* out[] = {outLeft, outRight};
     // Input: gain 2 with a high-pass at f0.
-    Batch x{};
-    float inputStage = c.s[0];
+    Batches x{};
+    float inputStage[] = {channels[0].s[0], channels[1].s[0]};
     for (std::size_t i = 0; i < n; ++i)
-    {
-        follow(inputStage, 2.0f * in[i], alpha[0]);
-        x[i] = 2.0f * in[i] - inputStage;
-    }
-    c.s[0] = inputStage;
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(inputStage[ch], 2.0f * in[ch][i], alpha[0]);
+            x[ch][i] = 2.0f * in[ch][i] - inputStage[ch];
+        }
     switch (modelIndex)
     {
     case 0:
-        overdrive(x, c, n);
+        overdrive(x, n);
         break;
     case 1:
-        distortion(x, c, n);
+        distortion(x, n);
         break;
     case 2:
-        rodent(x, c, n);
+        rodent(x, n);
         break;
     default:
-        fuzz(x, c, n);
+        fuzz(x, n);
         break;
     }
     // Output: a low-pass at f6, half level, and a 12 Hz high-pass.
-    float outputStage = c.s[6], lastInput = c.lastInput, lastOutput = c.lastOutput;
-    for (std::size_t i = 0; i < n; ++i)
+    float outputStage[2], lastInput[2], lastOutput[2];
+    for (std::size_t ch = 0; ch < 2; ++ch)
     {
-        follow(outputStage, x[i], alpha[6]);
-        const float w = 0.5f * outputStage;
-        lastOutput = outputHighPass * lastOutput + (w - lastInput);
-        lastInput = w;
-        out[i] = lastOutput;
+        channels[ch].s[0] = inputStage[ch];
+        outputStage[ch] = channels[ch].s[6];
+        lastInput[ch] = channels[ch].lastInput;
+        lastOutput[ch] = channels[ch].lastOutput;
     }
-    c.s[6] = outputStage;
-    c.lastInput = lastInput;
-    c.lastOutput = lastOutput;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            follow(outputStage[ch], x[ch][i], alpha[6]);
+            const float w = 0.5f * outputStage[ch];
+            lastOutput[ch] = outputHighPass * lastOutput[ch] + (w - lastInput[ch]);
+            lastInput[ch] = w;
+            out[ch][i] = lastOutput[ch];
+        }
+    for (std::size_t ch = 0; ch < 2; ++ch)
+    {
+        channels[ch].s[6] = outputStage[ch];
+        channels[ch].lastInput = lastInput[ch];
+        channels[ch].lastOutput = lastOutput[ch];
+    }
 }
 
 void PedalCircuit::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
@@ -249,8 +311,7 @@ void PedalCircuit::process(const float* inLeft, const float* inRight, float* out
     for (int done = 0; done < count; done += batchSize)
     {
         const auto n = static_cast<std::size_t>(std::min(batchSize, count - done));
-        processBatch(inLeft + done, outLeft + done, channels[0], n);
-        processBatch(inRight + done, outRight + done, channels[1], n);
+        processBatch(inLeft + done, inRight + done, outLeft + done, outRight + done, n);
     }
 }
 

@@ -13,7 +13,8 @@ namespace rasmet
 // goes through stage by stage: the filters sample by sample, the transcendental stages as whole
 // batches that the compiler vectorises. The result equals running the samples one at a time.
 // The stages keep their filter states in locals over a batch: as members they could alias the
-// sample rows, so each sample would store and reload them on the recurrence's critical path.
+// sample rows, so each sample would store and reload them on the recurrence's critical path. Both
+// channels go through each stage together, so that their recurrences overlap.
 class PedalCircuit
 {
 public:
@@ -40,6 +41,8 @@ public:
 
 private:
     using Batch = std::array<float, batchSize>;
+    // One batch per channel, side by side, so that a clipper solves both channels in one call.
+    using Batches = std::array<Batch, 2>;
 
     struct Channel
     {
@@ -50,11 +53,12 @@ private:
     };
 
     float smoothingFactor(double frequency) const noexcept;
-    void processBatch(const float* in, float* out, Channel& c, std::size_t n) noexcept;
-    void overdrive(Batch& x, Channel& c, std::size_t n) noexcept;
-    void distortion(Batch& x, Channel& c, std::size_t n) noexcept;
-    void rodent(Batch& x, Channel& c, std::size_t n) noexcept;
-    void fuzz(Batch& x, Channel& c, std::size_t n) noexcept;
+    void processBatch(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                      std::size_t n) noexcept;
+    void overdrive(Batches& x, std::size_t n) noexcept;
+    void distortion(Batches& x, std::size_t n) noexcept;
+    void rodent(Batches& x, std::size_t n) noexcept;
+    void fuzz(Batches& x, std::size_t n) noexcept;
 
     double fs = 192000.0;
     int modelIndex = 0;
