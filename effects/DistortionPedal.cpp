@@ -79,7 +79,7 @@ void DistortionPedal::reset() noexcept
     clearCircuits();
     dryPath.reset();
     rows.clear();
-    refreshCounter = 0;
+    restartLawRefreshes();
     bypassed = false;
 }
 
@@ -118,7 +118,7 @@ void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
         // Switching on starts from silence in the filters, like a pedal just powered up.
         oversampler->reset();
         clearCircuits();
-        refreshCounter = 0;
+        restartLawRefreshes();
         bypassed = false;
     }
 
@@ -138,29 +138,43 @@ void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
     rows.blendInto(left, right, n);
 }
 
+void DistortionPedal::restartLawRefreshes() noexcept
+{
+    refreshCounter = 0;
+    lawHeld = false;
+}
+
 void DistortionPedal::tickControls(int firstSample, int count) noexcept
 {
-    float* wetAmount = rows.wetAmounts();
+    auto& c = controls;
+    drive.fill(c.drive.data(), count);
+    tone.fill(c.tone.data(), count);
+    level.fill(c.gain.data(), count);
+    mix.fill(c.mix.data(), count);
+    enabled.fill(c.enabled.data(), count);
+    for (size_t k = 0; k < weights.size(); ++k)
+        weights[k].fill(c.weight[k].data(), count);
+
     refreshCount = 0;
+    for (int j = (lawRefreshInterval - refreshCounter) % lawRefreshInterval; j < count;
+         j += lawRefreshInterval)
+    {
+        const auto u = static_cast<size_t>(j);
+        if (lawHeld && c.drive[u] == heldLaw.drive && c.tone[u] == heldLaw.tone)
+            continue;
+        heldLaw = {j, c.drive[u], c.tone[u]};
+        lawHeld = true;
+        c.refreshes[static_cast<size_t>(refreshCount++)] = heldLaw;
+    }
+    refreshCounter = (refreshCounter + count) % lawRefreshInterval;
+
+    float* wetAmount = rows.wetAmounts();
     for (int j = 0; j < count; ++j)
     {
-        const float d = drive.tick();
-        const float t = tone.tick();
-        controls.gain[static_cast<size_t>(j)] = level.tick();
-        const float m = mix.tick();
-        const float on = enabled.tick();
-        for (size_t k = 0; k < weights.size(); ++k)
-            controls.weight[k][static_cast<size_t>(j)] = weights[k].tick();
-
-        if (refreshCounter == 0)
-        {
-            controls.refreshes[static_cast<size_t>(refreshCount++)] = {j, d, t};
-        }
-        refreshCounter = (refreshCounter + 1) % lawRefreshInterval;
-
         const int i = firstSample + j;
         if (i % oversamplingFactor == 0)
-            wetAmount[i / oversamplingFactor] = on * m;
+            wetAmount[i / oversamplingFactor] =
+                c.enabled[static_cast<size_t>(j)] * c.mix[static_cast<size_t>(j)];
     }
 }
 

@@ -39,6 +39,7 @@ private:
     void processChunk(float* left, float* right, int n) noexcept;
     void bypassChunk(float* left, float* right, int n) noexcept;
     void clearCircuits() noexcept;
+    void restartLawRefreshes() noexcept;
     void tickControls(int firstSample, int count) noexcept;
     void processOversampled(float* left, float* right, int firstSample, int count) noexcept;
 
@@ -58,6 +59,7 @@ private:
     struct ControlBlock
     {
         std::array<ControlRow, pedalModelCount> weight{};
+        ControlRow drive{}, tone{}, mix{}, enabled{};
         ControlRow gain{}, sumLeft{}, sumRight{}, circuitLeft{}, circuitRight{};
         std::array<LawRefresh, controlBlockSize / lawRefreshInterval + 1> refreshes{};
     };
@@ -75,6 +77,9 @@ private:
     ControlBlock controls;
     int refreshCount = 0;
     int refreshCounter = 0;
+    // The law every circuit holds; a refresh that would bring the same law changes nothing.
+    LawRefresh heldLaw;
+    bool lawHeld = false;
     bool bypassed = false;
 };
 

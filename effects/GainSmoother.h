@@ -2,6 +2,7 @@
 
 #include "effects/RampSmoother.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rasmet
@@ -42,6 +43,15 @@ public:
         if (ramp.isRamping())
             gain = decibelsToGain(ramp.tick());
         return gain;
+    }
+
+    // Ticks count times, writing each tick's gain.
+    void fill(float* out, int count) noexcept
+    {
+        int i = 0;
+        for (; i < count && ramp.isRamping(); ++i)
+            out[i] = gain = decibelsToGain(ramp.tick());
+        std::fill(out + i, out + count, gain);
     }
 
     void skip(int ticks) noexcept

@@ -54,6 +54,15 @@ public:
         return current;
     }
 
+    // Ticks count times, writing each tick's value.
+    void fill(float* out, int count) noexcept
+    {
+        int i = 0;
+        for (; i < count && remaining > 0; ++i)
+            out[i] = tick();
+        std::fill(out + i, out + count, target);
+    }
+
     // Advances as k ticks would, in one step.
     float skip(int ticks) noexcept
     {
