@@ -22,9 +22,18 @@ CORVEL_ALWAYS_INLINE void solveInGroups(const float* v, float* w, int count, flo
             a[i] = smallerOf(std::abs(v[base + i]), 12.0f);
         for (int i = 0; i < group; ++i)
             x[i] = solve.startValue(a[i]);
-        for (int step = 0; step < DiodeSolver::newtonSteps; ++step)
+        // Unrolled by hand: as a loop of steps the compiler leaves some steps unvectorised.
+        static_assert(DiodeSolver::newtonSteps == 5);
+        const auto stepAll = [&]
+        {
             for (int i = 0; i < group; ++i)
                 x[i] = solve.newtonStep(x[i], a[i]);
+        };
+        stepAll();
+        stepAll();
+        stepAll();
+        stepAll();
+        stepAll();
         for (int i = 0; i < n; ++i)
             w[base + i] = std::copysign(x[i], v[base + i]);
     }
