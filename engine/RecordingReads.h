@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ReadWindow.h"
+#include "engine/Sse2.h"
 #include "samples/Recording.h"
 
 #include <juce_core/juce_core.h>
@@ -9,10 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
-#include <emmintrin.h>
-#define CORVEL_READS_SSE2 1
-#elif !(defined(__GNUC__) || defined(__clang__))
+#if !CORVEL_SSE2 && !(defined(__GNUC__) || defined(__clang__))
 #include <xmmintrin.h>
 #endif
 
@@ -66,7 +64,7 @@ forcedinline void interpolateRun(const float* d, const int* offset, const float*
                                  float* out) noexcept
 {
     int f = 0;
-#if CORVEL_READS_SSE2
+#if CORVEL_SSE2
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 two = _mm_set1_ps(2.0f);
     const __m128 three = _mm_set1_ps(3.0f);

@@ -1,6 +1,7 @@
 #include "engine/VoiceEngine.h"
 
 #include "engine/RecordingReads.h"
+#include "engine/Sse2.h"
 #include "samples/Recording.h"
 
 #include <algorithm>
@@ -127,7 +128,8 @@ struct VoiceRun
 
 // The pickup and microphone blend of a voice at each position of the run. A channel the blend
 // leaves out is not read, and its window is emptied, since its taps no longer follow the voice.
-// Returns true when both sides got the same samples (mono recordings).
+// Returns true when both sides hear the same samples (mono recordings): then only run.left is
+// written.
 template <bool stereo, Blend blend, bool micStereo>
 bool readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic, const float* micLevels,
              VoiceReadWindows& taps) noexcept
@@ -146,32 +148,35 @@ bool readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic
         taps.micLeft.invalidate();
         taps.micRight.invalidate();
         read(r, stereo, run.left, run.right, taps.pickupLeft, taps.pickupRight);
-        if (!stereo)
-            std::copy(run.left, run.left + frames, run.right);
     }
     else if constexpr (blend == Blend::microphone)
     {
         taps.pickupLeft.invalidate();
         taps.pickupRight.invalidate();
         read(*mic, micStereo, run.left, run.right, taps.micLeft, taps.micRight);
-        if (!micStereo)
-            std::copy(run.left, run.left + frames, run.right);
     }
     else
     {
         read(r, stereo, run.left, run.right, taps.pickupLeft, taps.pickupRight);
         read(*mic, micStereo, run.micLeft, run.micRight, taps.micLeft, taps.micRight);
-        for (int f = 0; f < frames; ++f)
-        {
-            const float b = micLevels[f];
-            float xL = run.left[f] * (1.0f - b);
-            float xR = stereo ? run.right[f] * (1.0f - b) : xL;
-            const float mL = run.micLeft[f] * b;
-            xL += mL;
-            xR += micStereo ? run.micRight[f] * b : mL;
-            run.left[f] = xL;
-            run.right[f] = xR;
-        }
+        if (!stereo && !micStereo)
+            for (int f = 0; f < frames; ++f)
+            {
+                const float b = micLevels[f];
+                run.left[f] = run.left[f] * (1.0f - b) + run.micLeft[f] * b;
+            }
+        else
+            for (int f = 0; f < frames; ++f)
+            {
+                const float b = micLevels[f];
+                float xL = run.left[f] * (1.0f - b);
+                float xR = stereo ? run.right[f] * (1.0f - b) : xL;
+                const float mL = run.micLeft[f] * b;
+                xL += mL;
+                xR += micStereo ? run.micRight[f] * b : mL;
+                run.left[f] = xL;
+                run.right[f] = xR;
+            }
     }
     if constexpr (blend == Blend::pickup)
         return !stereo;
@@ -194,6 +199,75 @@ bool readRun(VoiceRun& run, int frames, const Recording& r, const Recording* mic
     if (micStereo)
         return readRun<false, blend, true>(run, frames, r, mic, micLevels, taps);
     return readRun<false, blend, false>(run, frames, r, mic, micLevels, taps);
+}
+
+// What a string voice's attack, tail and brightness make of each frame of a run.
+struct StringShape
+{
+    double start;
+    double perAttackFrame;
+    double frameCount;
+    double perTailFrame;
+    double perBrightnessFrame;
+    float gain;
+    float volume;
+    float brightness;
+    float palmShade;
+};
+
+// The amplitude and brightness of each frame from its position, envelope and level. Four frames at
+// a time the min and max instructions select exactly as std::min, std::clamp and std::max do here
+// (no value is NaN), and every operation keeps its order, so the values are the same.
+void shapeStringRun(VoiceRun& run, int frames, const StringShape& s) noexcept
+{
+    int f = 0;
+#if CORVEL_SSE2
+    const __m128d start = _mm_set1_pd(s.start);
+    const __m128d perAttack = _mm_set1_pd(s.perAttackFrame);
+    const __m128d frameCount = _mm_set1_pd(s.frameCount);
+    const __m128d perTail = _mm_set1_pd(s.perTailFrame);
+    const __m128d perBrightness = _mm_set1_pd(s.perBrightnessFrame);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128 gain = _mm_set1_ps(s.gain);
+    const __m128 volume = _mm_set1_ps(s.volume);
+    const __m128 brightness = _mm_set1_ps(s.brightness);
+    const __m128 palmShade = _mm_set1_ps(s.palmShade);
+    const auto shapes = [&](const double* position, __m128d& attack, __m128d& tail, __m128d& bright)
+    {
+        const __m128d p = _mm_loadu_pd(position);
+        const __m128d sincePlayed = _mm_sub_pd(p, start);
+        attack = _mm_min_pd(one, _mm_mul_pd(sincePlayed, perAttack));
+        tail = _mm_min_pd(one, _mm_max_pd(zero, _mm_mul_pd(_mm_sub_pd(frameCount, p), perTail)));
+        bright = _mm_max_pd(zero, _mm_sub_pd(one, _mm_mul_pd(sincePlayed, perBrightness)));
+    };
+    const auto narrow = [](__m128d low, __m128d high)
+    { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); };
+    for (; f + 4 <= frames; f += 4)
+    {
+        __m128d attackLow, tailLow, brightLow, attackHigh, tailHigh, brightHigh;
+        shapes(run.position + f, attackLow, tailLow, brightLow);
+        shapes(run.position + f + 2, attackHigh, tailHigh, brightHigh);
+        __m128 amp = _mm_mul_ps(_mm_loadu_ps(run.envelope + f), gain);
+        amp = _mm_mul_ps(amp, _mm_loadu_ps(run.level + f));
+        amp = _mm_mul_ps(amp, narrow(attackLow, attackHigh));
+        amp = _mm_mul_ps(amp, narrow(tailLow, tailHigh));
+        _mm_storeu_ps(run.amp + f, _mm_mul_ps(amp, volume));
+        _mm_storeu_ps(run.shade + f,
+                      _mm_sub_ps(_mm_mul_ps(narrow(brightLow, brightHigh), brightness), palmShade));
+    }
+#endif
+    for (; f < frames; ++f)
+    {
+        const double sincePlayed = run.position[f] - s.start;
+        const float attack = static_cast<float>(std::min(sincePlayed * s.perAttackFrame, 1.0));
+        const float tail =
+            static_cast<float>(std::clamp((s.frameCount - run.position[f]) * s.perTailFrame, 0.0, 1.0));
+        run.amp[f] = run.envelope[f] * s.gain * run.level[f] * attack * tail * s.volume;
+        run.shade[f] =
+            static_cast<float>(std::max(1.0 - sincePlayed * s.perBrightnessFrame, 0.0)) * s.brightness -
+            s.palmShade;
+    }
 }
 
 bool sameBits(float a, float b) noexcept
@@ -339,13 +413,17 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
                 position += step;
             }
 
+        bool sameSides = false;
         withBlend(levels.blend, mic != nullptr,
-                  [&](auto tag)
-                  { readRun<decltype(tag)::value>(run, rendered, r, mic, levels.microphone, v.taps); });
+                  [&](auto tag) {
+                      sameSides =
+                          readRun<decltype(tag)::value>(run, rendered, r, mic, levels.microphone, v.taps);
+                  });
+        const float* rightSide = sameSides ? run.left : run.right;
         for (int f = 0; f < rendered; ++f)
         {
             left[f] += run.left[f] * run.amp[f];
-            right[f] += run.right[f] * run.amp[f];
+            right[f] += rightSide[f] * run.amp[f];
         }
 
         if (rendered < frames)
@@ -450,17 +528,9 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
                     level = (3.0f - 2.0f * p) * p * p * fadeSpan + fadeFrom;
                 }
             }
-            for (int f = 0; f < rendered; ++f)
-            {
-                const double sincePlayed = run.position[f] - start;
-                const float attack = static_cast<float>(std::min(sincePlayed * perAttackFrame, 1.0));
-                const float tail =
-                    static_cast<float>(std::clamp((frameCount - run.position[f]) * perTailFrame, 0.0, 1.0));
-                run.amp[f] = run.envelope[f] * gain * run.level[f] * attack * tail * volume;
-                run.shade[f] =
-                    static_cast<float>(std::max(1.0 - sincePlayed * perBrightnessFrame, 0.0)) * brightness -
-                    palmShade;
-            }
+            shapeStringRun(run, rendered,
+                           {start, perAttackFrame, frameCount, perTailFrame, perBrightnessFrame, gain, volume,
+                            brightness, palmShade});
         }
 
         // The recordings at those positions.
@@ -488,16 +558,19 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
             lowRight = lowLeft;
         }
         else
+        {
+            const float* rightSide = sameSides ? run.left : run.right;
             for (int f = 0; f < rendered; ++f)
             {
                 const float xL = run.left[f];
-                const float xR = run.right[f];
+                const float xR = rightSide[f];
                 lowLeft = k * lowLeft + (1.0f - k) * xL;
                 lowRight = k * lowRight + (1.0f - k) * xR;
                 const float g = run.shade[f];
                 left[f] += ((xL - lowLeft) * g + xL) * run.amp[f];
                 right[f] += ((xR - lowRight) * g + xR) * run.amp[f];
             }
+        }
 
         if (rendered < frames)
         {
