@@ -41,7 +41,11 @@ public:
     int writePosition() const noexcept { return writeIndex; }
 
     // The sample written `delay` writes ago, interpolated; the delay is held in [1, L - 2].
-    float read(float delay) const noexcept
+    float read(float delay) const noexcept { return readAfter(0, delay); }
+
+    // What read(delay) will give once `ahead` more samples are written, for a block of reads made
+    // before its writes: exact when the delay reaches back before all of those writes (delay >= ahead + 1).
+    float readAfter(int ahead, float delay) const noexcept
     {
         if (logicalLength == 0)
             return 0.0f;
@@ -50,7 +54,7 @@ public:
         const int whole = static_cast<int>(d); // d >= 1: truncation is floor
         const float fraction = d - static_cast<float>(whole);
         // p = writeIndex - d lies between the samples at (writeIndex - whole - 1) and (writeIndex - whole).
-        const int older = (writeIndex - whole - 1) & mask;
+        const int older = (writeIndex + ahead - whole - 1) & mask;
         const float a = buffer[static_cast<size_t>(older)];
         const float b = buffer[static_cast<size_t>((older + 1) & mask)];
         return b + (a - b) * fraction;

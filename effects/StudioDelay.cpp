@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rasmet
 {
@@ -65,45 +66,119 @@ void StudioDelay::skip(int n) noexcept
 void StudioDelay::process(float* left, float* right, int n, const StudioLanes& lanes,
                           RampSmoother& delayOn) noexcept
 {
-    const float* mixLane = lanes.lane(StudioRow::delay);
-    const float* feedbackLane = lanes.lane(StudioRow::feedback);
-    const float* crossfeedLane = lanes.lane(StudioRow::crossfeed);
-    const float* lowLane = lanes.lane(StudioRow::delayLow);
-    const float* highLane = lanes.lane(StudioRow::delayHigh);
-    const float* colourLane = lanes.lane(StudioRow::delayColour);
-    const float* widthLane = lanes.lane(StudioRow::delayWidth);
+    for (int start = 0; start < n; start += blockLength)
+        processBlock(left + start, right + start, std::min(blockLength, n - start), start, lanes, delayOn);
+}
 
-    for (int s = 0; s < n; ++s)
+void StudioDelay::processBlock(float* left, float* right, int count, int offset, const StudioLanes& lanes,
+                               RampSmoother& delayOn) noexcept
+{
+    const auto m = static_cast<size_t>(count);
+    const float* mixLane = lanes.lane(StudioRow::delay) + offset;
+    const float* feedbackLane = lanes.lane(StudioRow::feedback) + offset;
+    const float* crossfeedLane = lanes.lane(StudioRow::crossfeed) + offset;
+    const float* lowLane = lanes.lane(StudioRow::delayLow) + offset;
+    const float* highLane = lanes.lane(StudioRow::delayHigh) + offset;
+    const float* colourLane = lanes.lane(StudioRow::delayColour) + offset;
+    const float* widthLane = lanes.lane(StudioRow::delayWidth) + offset;
+
+    Block d, mix;
+    float shortest = std::numeric_limits<float>::max();
+    bool heard = false;
+    for (size_t s = 0; s < m; ++s)
     {
-        const float d = delaySamples.tick();
-        const float cf = crossfeedLane[s] / 100.0f;
-        const float fb = feedbackLane[s] / 100.0f;
-        const float k = 1.0f + 0.03f * colourLane[s];
+        d[s] = delaySamples.tick();
+        shortest = std::min(shortest, d[s]);
+        mix[s] = mixLane[s] / 100.0f * delayOn.tick();
+        heard = heard || mix[s] != 0.0f;
+    }
+
+    // Echoes shorter than the block read what the block itself writes: sample by sample then.
+    if (shortest < static_cast<float>(count))
+    {
+        for (size_t s = 0; s < m; ++s)
+        {
+            const float cf = crossfeedLane[s] / 100.0f;
+            const float fb = feedbackLane[s] / 100.0f;
+            const float k = 1.0f + 0.03f * colourLane[s];
+            std::array<float, 2> echo{};
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                auto& c = channels[ch];
+                const float e = c.line.read(d[s]);
+                c.highCut = (1.0f - highLane[s]) * e + highLane[s] * c.highCut;
+                c.lowCut = lowLane[s] * c.lowCut + (1.0f - lowLane[s]) * c.highCut;
+                echo[ch] = fastTanh(k * (c.highCut - c.lowCut)) / k;
+            }
+            writeAndMix(left[s], right[s], echo[0], echo[1], cf, fb, widthLane[s], mix[s]);
+        }
+        return;
+    }
+
+    // Otherwise the reads, the filters, the saturation, the writes and the mix each run as one pass.
+    std::array<Block, 2> echo;
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t s = 0; s < m; ++s)
+            echo[ch][s] = channels[ch].line.readAfter(static_cast<int>(s), d[s]);
+    float highL = channels[0].highCut, lowL = channels[0].lowCut;
+    float highR = channels[1].highCut, lowR = channels[1].lowCut;
+    for (size_t s = 0; s < m; ++s)
+    {
         const float aH = highLane[s];
         const float aL = lowLane[s];
-
-        std::array<float, 2> echo{};
-        for (size_t ch = 0; ch < 2; ++ch)
+        highL = (1.0f - aH) * echo[0][s] + aH * highL;
+        highR = (1.0f - aH) * echo[1][s] + aH * highR;
+        lowL = aL * lowL + (1.0f - aL) * highL;
+        lowR = aL * lowR + (1.0f - aL) * highR;
+        echo[0][s] = highL - lowL;
+        echo[1][s] = highR - lowR;
+    }
+    channels[0].highCut = highL;
+    channels[0].lowCut = lowL;
+    channels[1].highCut = highR;
+    channels[1].lowCut = lowR;
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t s = 0; s < m; ++s)
         {
-            auto& c = channels[ch];
-            const float e = c.line.read(d);
-            c.highCut = (1.0f - aH) * e + aH * c.highCut;
-            c.lowCut = aL * c.lowCut + (1.0f - aL) * c.highCut;
-            echo[ch] = fastTanh(k * (c.highCut - c.lowCut)) / k;
+            const float k = 1.0f + 0.03f * colourLane[s];
+            echo[ch][s] = fastTanh(k * echo[ch][s]) / k;
         }
-        const float eL = echo[0];
-        const float eR = echo[1];
+    for (size_t s = 0; s < m; ++s)
+    {
         const float l = left[s];
         const float r = right[s];
+        const float eL = echo[0][s];
+        const float eR = echo[1][s];
+        const float cf = crossfeedLane[s] / 100.0f;
+        const float fb = feedbackLane[s] / 100.0f;
         channels[0].line.write(l + cf * ((l + r) / 2.0f - l) + fb * (eL + cf * (eR - eL)));
         channels[1].line.write((1.0f - cf) * r + fb * (eR + cf * (eL - eR)));
-
+    }
+    // At 0 % the lines are written all the same, so that raising the mix brings the earlier echoes.
+    if (!heard)
+        return;
+    for (size_t s = 0; s < m; ++s)
+    {
+        const float eL = echo[0][s];
+        const float eR = echo[1][s];
         const float mid = (eL + eR) / 2.0f;
         const float side = widthLane[s] / 100.0f * (eL - eR) / 2.0f;
-        const float m = mixLane[s] / 100.0f * delayOn.tick();
-        left[s] = l + (mid + side - l) * m;
-        right[s] = r + (mid - side - r) * m;
+        left[s] = left[s] + (mid + side - left[s]) * mix[s];
+        right[s] = right[s] + (mid - side - right[s]) * mix[s];
     }
+}
+
+void StudioDelay::writeAndMix(float& left, float& right, float eL, float eR, float cf, float fb, float width,
+                              float mix) noexcept
+{
+    const float l = left;
+    const float r = right;
+    channels[0].line.write(l + cf * ((l + r) / 2.0f - l) + fb * (eL + cf * (eR - eL)));
+    channels[1].line.write((1.0f - cf) * r + fb * (eR + cf * (eL - eR)));
+    const float mid = (eL + eR) / 2.0f;
+    const float side = width / 100.0f * (eL - eR) / 2.0f;
+    left = l + (mid + side - l) * mix;
+    right = r + (mid - side - r) * mix;
 }
 
 } // namespace rasmet

@@ -30,6 +30,16 @@ public:
     bool isClear() const noexcept;
 
 private:
+    // Per block the delay times and mixes first, then one pass per stage where the echoes reach
+    // back before the block.
+    static constexpr int blockLength = 64;
+    using Block = std::array<float, static_cast<size_t>(blockLength)>;
+
+    void processBlock(float* left, float* right, int count, int offset, const StudioLanes& lanes,
+                      RampSmoother& delayOn) noexcept;
+    void writeAndMix(float& left, float& right, float eL, float eR, float cf, float fb, float width,
+                     float mix) noexcept;
+
     struct Channel
     {
         FractionalDelayLine line;
