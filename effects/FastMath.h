@@ -191,4 +191,30 @@ inline float fastAtan(float x) noexcept
     return x < 0.0f ? -y : y;
 }
 
+// fastAtan with its reduction chosen by bit masks rather than branches (see belowMask), so that
+// loops of it vectorise; the same results as fastAtan.
+inline float fastAtanSelected(float x) noexcept
+{
+    using namespace fastMathDetail;
+    constexpr float halfPi = 1.57079632679f;
+    constexpr float quarterPi = 0.78539816340f;
+    const float a = std::abs(x);
+    const std::int32_t bits = bitsOf(a);
+    const std::int32_t large = belowMask(bitsOf(2.414213562373095f), bits);
+    const std::int32_t middle = belowMask(bitsOf(0.4142135623730950f), bits);
+    const auto pick = [](std::int32_t mask, float yes, float no)
+    { return floatOf((bitsOf(yes) & mask) | (bitsOf(no) & ~mask)); };
+    const float r = pick(large, -1.0f / a, pick(middle, (a - 1.0f) / (a + 1.0f), a));
+    const float offset = pick(large, halfPi, pick(middle, quarterPi, 0.0f));
+    const float z = r * r;
+    const float y =
+        offset +
+        (((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f) * z *
+            r +
+        r;
+    // y >= 0; it takes the sign of x, but a negative zero gives a positive one, as fastAtan's does.
+    const std::int32_t negative = (bitsOf(x) >> 31) & belowMask(0, bits);
+    return floatOf(bitsOf(y) ^ (negative & static_cast<std::int32_t>(0x80000000u)));
+}
+
 } // namespace rasmet

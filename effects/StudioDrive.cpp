@@ -89,6 +89,108 @@ void StudioDrive::skip(int hostSamples) noexcept
     character.skip(oversamplingFactor * hostSamples);
 }
 
+namespace
+{
+// driveShaper(x, k) - offset over a block at one character value, with the choice of curve made
+// once: the loops then vectorise, with the same results sample for sample.
+void shapeSteady(float* x, size_t m, float k, const float* offset) noexcept
+{
+    constexpr float twoOverPi = 0.63661977236758134f;
+    if (k <= 0.0f)
+    {
+        for (size_t i = 0; i < m; ++i)
+            x[i] = fastTanh(x[i]) - offset[i];
+        return;
+    }
+    if (k == 1.0f)
+    {
+        for (size_t i = 0; i < m; ++i)
+            x[i] = twoOverPi * fastAtanSelected(1.8f * x[i]) - offset[i];
+        return;
+    }
+    if (k < 1.0f)
+    {
+        for (size_t i = 0; i < m; ++i)
+        {
+            const float soft = twoOverPi * fastAtanSelected(1.8f * x[i]);
+            const float t = fastTanh(x[i]);
+            x[i] = t + (soft - t) * k - offset[i];
+        }
+        return;
+    }
+    for (size_t i = 0; i < m; ++i)
+    {
+        const float soft = twoOverPi * fastAtanSelected(1.8f * x[i]);
+        const float hard = std::clamp(2.5f * x[i], -1.0f, 1.0f) / (1.0f + 0.15f * std::abs(x[i]));
+        x[i] = soft + (hard - soft) * (k - 1.0f) - offset[i];
+    }
+}
+} // namespace
+
+void StudioDrive::shapeBlock(float* left, float* right, int count, int first,
+                             const StudioLanes& lanes) noexcept
+{
+    const auto m = static_cast<size_t>(count);
+    const auto host = [first](size_t i)
+    { return static_cast<size_t>((first + static_cast<int>(i)) / oversamplingFactor); };
+    const float* gain = lanes.lane(StudioRow::driveGain);
+    const float* tone = lanes.lane(StudioRow::driveTone);
+    const float* bias = lanes.lane(StudioRow::driveBias);
+    const float* cabinet = lanes.lane(StudioRow::cabinet);
+    const float* level = lanes.lane(StudioRow::driveLevel);
+
+    // The character, the bias and its offset first; the offset is worked out again only when they change.
+    Block k, c, offset, g;
+    bool steady = true;
+    for (size_t i = 0; i < m; ++i)
+    {
+        g[i] = gain[host(i)];
+        k[i] = character.tick();
+        c[i] = bias[host(i)] * 0.0035f;
+        if (c[i] != offsetBias || k[i] != offsetCharacter)
+        {
+            offsetValue = c[i] == 0.0f ? 0.0f : driveShaper(c[i], k[i]);
+            offsetBias = c[i];
+            offsetCharacter = k[i];
+        }
+        offset[i] = offsetValue;
+        steady = steady && k[i] == k[0];
+    }
+
+    float* samples[2] = {left, right};
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        float* x = samples[ch];
+        for (size_t i = 0; i < m; ++i)
+            x[i] = g[i] * x[i] + c[i];
+        if (steady)
+            shapeSteady(x, m, k[0], offset.data());
+        else
+            for (size_t i = 0; i < m; ++i)
+                x[i] = driveShaper(x[i], k[i]) - offset[i];
+    }
+
+    // The tone, the cabinet band and the level: recursive filters, both channels side by side.
+    auto& l = channels[0];
+    auto& r = channels[1];
+    for (size_t i = 0; i < m; ++i)
+    {
+        const size_t s = host(i);
+        const float a = tone[s];
+        const float band = cabinet[s] / 100.0f;
+        const float hl = (1.0f - a) * left[i] + a * l.tone;
+        const float hr = (1.0f - a) * right[i] + a * r.tone;
+        l.tone = hl;
+        r.tone = hr;
+        const float vl = onePoleLowPass(l.upper, hl, upperCoefficient);
+        const float vr = onePoleLowPass(r.upper, hr, upperCoefficient);
+        const float wl = onePoleLowPass(l.lower, vl, lowerCoefficient);
+        const float wr = onePoleLowPass(r.lower, vr, lowerCoefficient);
+        left[i] = level[s] * (hl + band * ((vl - wl) - hl));
+        right[i] = level[s] * (hr + band * ((vr - wr) - hr));
+    }
+}
+
 void StudioDrive::process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& driveOn,
                           const float* dryLeft, const float* dryRight) noexcept
 {
@@ -104,49 +206,19 @@ void StudioDrive::process(float* left, float* right, int n, const StudioLanes& l
         channels.fill({});
         asleep = false;
     }
+    // The offset cache starts empty in every chunk, as the sample-by-sample loop's did.
+    offsetBias = std::numeric_limits<float>::quiet_NaN();
+    offsetCharacter = offsetBias;
+    offsetValue = 0.0f;
 
     float* channelPointers[2] = {left, right};
     juce::dsp::AudioBlock<float> hostBlock(channelPointers, 2, static_cast<size_t>(n));
     auto up = oversampler->processSamplesUp(hostBlock);
-    float* upLeft = up.getChannelPointer(0);
-    float* upRight = up.getChannelPointer(1);
-
-    const float* gain = lanes.lane(StudioRow::driveGain);
-    const float* tone = lanes.lane(StudioRow::driveTone);
-    const float* bias = lanes.lane(StudioRow::driveBias);
-    const float* cabinet = lanes.lane(StudioRow::cabinet);
-    const float* level = lanes.lane(StudioRow::driveLevel);
+    float* upSamples[2] = {up.getChannelPointer(0), up.getChannelPointer(1)};
     const int total = static_cast<int>(up.getNumSamples());
-
-    // The bias offset changes only with the bias and the character: worked out again only then.
-    float offsetBias = std::numeric_limits<float>::quiet_NaN();
-    float offsetCharacter = offsetBias;
-    float offset = 0.0f;
-    for (int i = 0; i < total; ++i)
-    {
-        const int s = i / oversamplingFactor;
-        const float k = character.tick();
-        const float c = bias[s] * 0.0035f;
-        if (c != offsetBias || k != offsetCharacter)
-        {
-            offset = c == 0.0f ? 0.0f : driveShaper(c, k);
-            offsetBias = c;
-            offsetCharacter = k;
-        }
-        const float a = tone[s];
-        const float band = cabinet[s] / 100.0f;
-        float* samples[2] = {upLeft + i, upRight + i};
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            auto& state = channels[ch];
-            const float u = driveShaper(gain[s] * *samples[ch] + c, k) - offset;
-            const float h = (1.0f - a) * u + a * state.tone;
-            state.tone = h;
-            const float v = onePoleLowPass(state.upper, h, upperCoefficient);
-            const float w = onePoleLowPass(state.lower, v, lowerCoefficient);
-            *samples[ch] = level[s] * (h + band * ((v - w) - h));
-        }
-    }
+    for (int start = 0; start < total; start += blockLength)
+        shapeBlock(upSamples[0] + start, upSamples[1] + start, std::min(blockLength, total - start), start,
+                   lanes);
     oversampler->processSamplesDown(hostBlock);
 
     for (int s = 0; s < n; ++s)

@@ -54,7 +54,16 @@ private:
     void passDry(float* left, float* right, int n, RampSmoother& driveOn, const float* dryLeft,
                  const float* dryRight) noexcept;
 
+    // Per block of oversampled samples: character and offset, then the shaper in one pass per channel,
+    // then the filters.
+    static constexpr int blockLength = 256;
+    using Block = std::array<float, static_cast<size_t>(blockLength)>;
+    void shapeBlock(float* left, float* right, int count, int first, const StudioLanes& lanes) noexcept;
+
     std::array<Channel, 2> channels;
+    float offsetBias = 0.0f;
+    float offsetCharacter = 0.0f;
+    float offsetValue = 0.0f;
     bool asleep = false;
     float upperCoefficient = 0.0f;
     float lowerCoefficient = 0.0f;

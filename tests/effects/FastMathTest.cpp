@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 TEST(FastMath, TanhStaysWithinFloatRoundingOfTheLibraryCurve)
 {
@@ -32,4 +36,28 @@ TEST(FastMath, AtanStaysWithinFloatRoundingOfTheLibraryCurve)
     EXPECT_EQ(rasmet::fastAtan(0.0f), 0.0f);
     EXPECT_NEAR(rasmet::fastAtan(1e30f), std::atan(1e30f), 2e-7f);
     EXPECT_NEAR(rasmet::fastAtan(-1.0f), -0.78539816f, 1e-7f);
+}
+
+// The branch-free atan gives fastAtan's bits everywhere, at the reduction thresholds and for signed zeros.
+TEST(FastMath, SelectedAtanGivesTheBranchingAtansBits)
+{
+    const auto bitsOf = [](float x)
+    {
+        std::uint32_t b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    std::vector<float> xs = {0.0f,    -0.0f,       1e-30f,
+                             -1e-30f, 0.41421356f, 2.41421356f,
+                             1e30f,   -1e30f,      std::numeric_limits<float>::infinity()};
+    for (const float edge : {0.4142135623730950f, 2.414213562373095f})
+        for (const float x : {std::nextafter(edge, 0.0f), edge, std::nextafter(edge, 10.0f)})
+        {
+            xs.push_back(x);
+            xs.push_back(-x);
+        }
+    for (float x = -40.0f; x <= 40.0f; x += 0.000917f)
+        xs.push_back(x);
+    for (const float x : xs)
+        ASSERT_EQ(bitsOf(rasmet::fastAtanSelected(x)), bitsOf(rasmet::fastAtan(x))) << x;
 }
