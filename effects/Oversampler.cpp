@@ -1,16 +1,57 @@
 #include "effects/Oversampler.h"
 
 #include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define CORVEL_OVERSAMPLER_SSE2 1
+#endif
 
 namespace rasmet
 {
+namespace
+{
+constexpr size_t channelCount = 2;
+constexpr size_t twoTimesStages = 2;
+// The designs below have at most 7 sections, 4 of them on the direct path.
+constexpr size_t maxSections = 8;
+
+// The framework's designs for its maximum quality, stage by stage: transition widths and stopbands.
+struct StageDesign
+{
+    float widthUp, stopbandUp, widthDown, stopbandDown;
+};
+constexpr std::array<StageDesign, twoTimesStages> designs{
+    {{0.05f, -90.0f, 0.06f, -75.0f}, {0.10f, -80.0f, 0.12f, -65.0f}}};
+
+// The all-pass coefficients in the framework's order: the direct path's, then the delayed path's
+// after its leading delay.
+std::vector<float> halfBandCoefficients(float width, float stopband)
+{
+    auto structure =
+        juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod(width, stopband);
+    std::vector<float> result;
+    for (int i = 0; i < structure.directPath.size(); ++i)
+        result.push_back(structure.directPath.getObjectPointer(i)->coefficients[0]);
+    for (int i = 1; i < structure.delayedPath.size(); ++i)
+        result.push_back(structure.delayedPath.getObjectPointer(i)->coefficients[0]);
+    return result;
+}
+
+// One first-order all-pass section of a path, exactly as the framework computes it.
+inline float allPass(float alpha, float& state, float input) noexcept
+{
+    const float output = alpha * input + state;
+    state = input - alpha * output;
+    return output;
+}
+} // namespace
 
 std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler()
 {
-    constexpr size_t channels = 2;
-    constexpr size_t twoTimesStages = 2;
     return std::make_unique<juce::dsp::Oversampling<float>>(
-        channels, twoTimesStages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+        channelCount, twoTimesStages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
         /* isMaxQuality */ true, /* useIntegerLatency */ true);
 }
 
@@ -19,6 +60,253 @@ int prepareOversampler(juce::dsp::Oversampling<float>& oversampler, int largestC
     oversampler.initProcessing(static_cast<size_t>(std::max(1, largestChunk)));
     oversampler.reset();
     return juce::roundToInt(oversampler.getLatencyInSamples());
+}
+
+StereoOversampler::StereoOversampler()
+{
+    for (size_t s = 0; s < twoTimesStages; ++s)
+    {
+        const auto& design = designs[s];
+        for (auto* path : {&stages[s].up, &stages[s].down})
+        {
+            path->coefficients = path == &stages[s].up
+                                     ? halfBandCoefficients(design.widthUp, design.stopbandUp)
+                                     : halfBandCoefficients(design.widthDown, design.stopbandDown);
+            const auto count = path->coefficients.size();
+            path->direct = static_cast<int>(count - count / 2);
+            jassert(static_cast<size_t>(path->direct) <= maxSections);
+            for (auto& state : path->state)
+                state.assign(count, 0.0f);
+        }
+    }
+    // The framework's integer latency: the stages' own latency made whole by a Thiran delay.
+    juce::dsp::Oversampling<float> uncompensated(
+        channelCount, twoTimesStages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
+        /* useIntegerLatency */ false);
+    const float stagesLatency = uncompensated.getLatencyInSamples();
+    fractionalDelay = 1.0f - (stagesLatency - std::floor(stagesLatency));
+    if (fractionalDelay == 1.0f)
+        fractionalDelay = 0.0f;
+    else if (fractionalDelay < 0.618f)
+        fractionalDelay += 1.0f;
+    latency = juce::roundToInt(stagesLatency + fractionalDelay);
+}
+
+int StereoOversampler::prepare(int largestChunk)
+{
+    const auto chunk = static_cast<size_t>(std::max(1, largestChunk));
+    for (size_t s = 0; s < twoTimesStages; ++s)
+        for (auto& buffer : stages[s].buffer)
+            buffer.assign(chunk << (s + 1), 0.0f);
+    fractional.prepare({0.0, static_cast<juce::uint32>(chunk), static_cast<juce::uint32>(channelCount)});
+    fractional.setDelay(fractionalDelay);
+    reset();
+    return latency;
+}
+
+void StereoOversampler::reset() noexcept
+{
+    for (auto& stage : stages)
+    {
+        for (auto* path : {&stage.up, &stage.down})
+            for (auto& state : path->state)
+                std::fill(state.begin(), state.end(), 0.0f);
+        stage.downDelay.fill(0.0f);
+    }
+    fractional.reset();
+}
+
+void StereoOversampler::upStage(Path& path, const float* inLeft, const float* inRight, float* outLeft,
+                                float* outRight, size_t n) noexcept
+{
+    const float* alpha = path.coefficients.data();
+    const auto direct = static_cast<size_t>(path.direct);
+    const size_t count = path.coefficients.size();
+    float* stateLeft = path.state[0].data();
+    float* stateRight = path.state[1].data();
+#if CORVEL_OVERSAMPLER_SSE2
+    // Lanes: left direct, right direct, left delayed, right delayed. The direct path may have one
+    // section more than the delayed one; it runs on the low lanes alone.
+    const size_t shared = count - direct;
+    __m128 alphas[maxSections], states[maxSections];
+    const size_t sections = std::min(direct, maxSections);
+    for (size_t k = 0; k < sections; ++k)
+    {
+        const bool both = k < shared;
+        alphas[k] =
+            _mm_setr_ps(alpha[k], alpha[k], both ? alpha[direct + k] : 0.0f, both ? alpha[direct + k] : 0.0f);
+        states[k] = _mm_setr_ps(stateLeft[k], stateRight[k], both ? stateLeft[direct + k] : 0.0f,
+                                both ? stateRight[direct + k] : 0.0f);
+    }
+    alignas(16) float lanes[4];
+    for (size_t i = 0; i < n; ++i)
+    {
+        __m128 v = _mm_setr_ps(inLeft[i], inRight[i], inLeft[i], inRight[i]);
+        for (size_t k = 0; k < shared; ++k)
+        {
+            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
+            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
+            v = out;
+        }
+        for (size_t k = shared; k < sections; ++k)
+        {
+            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
+            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
+            v = _mm_shuffle_ps(out, v, _MM_SHUFFLE(3, 2, 1, 0));
+        }
+        _mm_store_ps(lanes, v);
+        outLeft[2 * i] = lanes[0];
+        outRight[2 * i] = lanes[1];
+        outLeft[2 * i + 1] = lanes[2];
+        outRight[2 * i + 1] = lanes[3];
+    }
+    for (size_t k = 0; k < sections; ++k)
+    {
+        _mm_store_ps(lanes, states[k]);
+        stateLeft[k] = lanes[0];
+        stateRight[k] = lanes[1];
+        if (k < shared)
+        {
+            stateLeft[direct + k] = lanes[2];
+            stateRight[direct + k] = lanes[3];
+        }
+    }
+#else
+    for (size_t i = 0; i < n; ++i)
+    {
+        float l = inLeft[i], r = inRight[i];
+        for (size_t k = 0; k < direct; ++k)
+        {
+            l = allPass(alpha[k], stateLeft[k], l);
+            r = allPass(alpha[k], stateRight[k], r);
+        }
+        outLeft[2 * i] = l;
+        outRight[2 * i] = r;
+        l = inLeft[i];
+        r = inRight[i];
+        for (size_t k = direct; k < count; ++k)
+        {
+            l = allPass(alpha[k], stateLeft[k], l);
+            r = allPass(alpha[k], stateRight[k], r);
+        }
+        outLeft[2 * i + 1] = l;
+        outRight[2 * i + 1] = r;
+    }
+#endif
+    for (auto& state : path.state)
+        for (auto& x : state)
+            juce::dsp::util::snapToZero(x);
+}
+
+void StereoOversampler::downStage(Path& path, std::array<float, 2>& delay, const float* inLeft,
+                                  const float* inRight, float* outLeft, float* outRight, size_t n) noexcept
+{
+    const float* alpha = path.coefficients.data();
+    const auto direct = static_cast<size_t>(path.direct);
+    const size_t count = path.coefficients.size();
+    float* stateLeft = path.state[0].data();
+    float* stateRight = path.state[1].data();
+    float delayLeft = delay[0], delayRight = delay[1];
+#if CORVEL_OVERSAMPLER_SSE2
+    const size_t shared = count - direct;
+    __m128 alphas[maxSections], states[maxSections];
+    const size_t sections = std::min(direct, maxSections);
+    for (size_t k = 0; k < sections; ++k)
+    {
+        const bool both = k < shared;
+        alphas[k] =
+            _mm_setr_ps(alpha[k], alpha[k], both ? alpha[direct + k] : 0.0f, both ? alpha[direct + k] : 0.0f);
+        states[k] = _mm_setr_ps(stateLeft[k], stateRight[k], both ? stateLeft[direct + k] : 0.0f,
+                                both ? stateRight[direct + k] : 0.0f);
+    }
+    alignas(16) float lanes[4];
+    for (size_t i = 0; i < n; ++i)
+    {
+        __m128 v = _mm_setr_ps(inLeft[2 * i], inRight[2 * i], inLeft[2 * i + 1], inRight[2 * i + 1]);
+        for (size_t k = 0; k < shared; ++k)
+        {
+            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
+            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
+            v = out;
+        }
+        for (size_t k = shared; k < sections; ++k)
+        {
+            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
+            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
+            v = _mm_shuffle_ps(out, v, _MM_SHUFFLE(3, 2, 1, 0));
+        }
+        _mm_store_ps(lanes, v);
+        outLeft[i] = (delayLeft + lanes[0]) * 0.5f;
+        outRight[i] = (delayRight + lanes[1]) * 0.5f;
+        delayLeft = lanes[2];
+        delayRight = lanes[3];
+    }
+    for (size_t k = 0; k < sections; ++k)
+    {
+        _mm_store_ps(lanes, states[k]);
+        stateLeft[k] = lanes[0];
+        stateRight[k] = lanes[1];
+        if (k < shared)
+        {
+            stateLeft[direct + k] = lanes[2];
+            stateRight[direct + k] = lanes[3];
+        }
+    }
+#else
+    for (size_t i = 0; i < n; ++i)
+    {
+        float l = inLeft[2 * i], r = inRight[2 * i];
+        for (size_t k = 0; k < direct; ++k)
+        {
+            l = allPass(alpha[k], stateLeft[k], l);
+            r = allPass(alpha[k], stateRight[k], r);
+        }
+        const float directLeft = l, directRight = r;
+        l = inLeft[2 * i + 1];
+        r = inRight[2 * i + 1];
+        for (size_t k = direct; k < count; ++k)
+        {
+            l = allPass(alpha[k], stateLeft[k], l);
+            r = allPass(alpha[k], stateRight[k], r);
+        }
+        outLeft[i] = (delayLeft + directLeft) * 0.5f;
+        outRight[i] = (delayRight + directRight) * 0.5f;
+        delayLeft = l;
+        delayRight = r;
+    }
+#endif
+    delay = {delayLeft, delayRight};
+    for (auto& state : path.state)
+        for (auto& x : state)
+            juce::dsp::util::snapToZero(x);
+}
+
+void StereoOversampler::processUp(const float* left, const float* right, int n) noexcept
+{
+    const auto count = static_cast<size_t>(std::max(0, n));
+    auto& first = stages[0];
+    auto& second = stages[1];
+    upStage(first.up, left, right, first.buffer[0].data(), first.buffer[1].data(), count);
+    upStage(second.up, first.buffer[0].data(), first.buffer[1].data(), second.buffer[0].data(),
+            second.buffer[1].data(), 2 * count);
+}
+
+void StereoOversampler::processDown(float* left, float* right, int n) noexcept
+{
+    const auto count = static_cast<size_t>(std::max(0, n));
+    auto& first = stages[0];
+    auto& second = stages[1];
+    downStage(second.down, second.downDelay, second.buffer[0].data(), second.buffer[1].data(),
+              first.buffer[0].data(), first.buffer[1].data(), 2 * count);
+    downStage(first.down, first.downDelay, first.buffer[0].data(), first.buffer[1].data(), left, right,
+              count);
+    if (fractionalDelay > 0.0f)
+    {
+        float* channels[2] = {left, right};
+        juce::dsp::AudioBlock<float> block(channels, channelCount, count);
+        juce::dsp::ProcessContextReplacing<float> context(block);
+        fractional.process(context);
+    }
 }
 
 } // namespace rasmet

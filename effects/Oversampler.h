@@ -2,7 +2,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace rasmet
 {
@@ -16,5 +18,50 @@ std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler();
 // Initialises for chunks of up to `largestChunk` host samples, clears the filters and returns the
 // latency in whole host samples.
 int prepareOversampler(juce::dsp::Oversampling<float>& oversampler, int largestChunk);
+
+// The same oversampler with the same filters and the same samples out, its two channels and its
+// two all-pass paths filtered side by side (four lanes of one SSE2 register where there is SSE2).
+// Sized in prepare; process and reset never allocate.
+class StereoOversampler
+{
+public:
+    StereoOversampler();
+
+    // Returns the latency in whole host samples, as prepareOversampler does.
+    int prepare(int largestChunk);
+    void reset() noexcept;
+
+    // Upsamples n host samples; the 4n samples per channel are at oversampled(0) and oversampled(1).
+    void processUp(const float* left, const float* right, int n) noexcept;
+    float* oversampled(int channel) noexcept { return stages[1].buffer[static_cast<size_t>(channel)].data(); }
+    // Downsamples the 4n oversampled samples into left and right.
+    void processDown(float* left, float* right, int n) noexcept;
+
+private:
+    struct Path
+    {
+        std::vector<float> coefficients; // the direct path's, then the delayed path's
+        int direct = 0;
+        std::array<std::vector<float>, 2> state; // per channel, one per coefficient
+    };
+
+    struct Stage
+    {
+        Path up;
+        Path down;
+        std::array<float, 2> downDelay{};
+        std::array<std::vector<float>, 2> buffer; // this stage's output going up
+    };
+
+    static void upStage(Path& path, const float* inLeft, const float* inRight, float* outLeft,
+                        float* outRight, size_t n) noexcept;
+    static void downStage(Path& path, std::array<float, 2>& delay, const float* inLeft, const float* inRight,
+                          float* outLeft, float* outRight, size_t n) noexcept;
+
+    std::array<Stage, 2> stages;
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Thiran> fractional{8};
+    float fractionalDelay = 0.0f;
+    int latency = 0;
+};
 
 } // namespace rasmet

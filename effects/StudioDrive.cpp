@@ -29,8 +29,6 @@ float driveShaper(float x, float k) noexcept
     return soft + (hard - soft) * (k - 1.0f);
 }
 
-StudioDrive::StudioDrive() : oversampler(makeOversampler()) {}
-
 int StudioDrive::prepare(double sampleRate, int largestChunk, int type)
 {
     const double oversampledRate = oversamplingFactor * sampleRate;
@@ -39,14 +37,14 @@ int StudioDrive::prepare(double sampleRate, int largestChunk, int type)
     character.setRampSteps(static_cast<int>(std::floor(oversampledRate * 0.05)));
     character.setCurrentAndTarget(
         static_cast<float>(std::clamp(type, 0, lastChoiceIndex(driveCharacterNames))));
-    const int latency = prepareOversampler(*oversampler, largestChunk);
+    const int latency = oversampler.prepare(largestChunk);
     reset();
     return latency;
 }
 
 void StudioDrive::reset() noexcept
 {
-    oversampler->reset();
+    oversampler.reset();
     channels.fill({});
     asleep = false;
 }
@@ -202,7 +200,7 @@ void StudioDrive::process(float* left, float* right, int n, const StudioLanes& l
     }
     if (asleep)
     {
-        oversampler->reset();
+        oversampler.reset();
         channels.fill({});
         asleep = false;
     }
@@ -211,15 +209,13 @@ void StudioDrive::process(float* left, float* right, int n, const StudioLanes& l
     offsetCharacter = offsetBias;
     offsetValue = 0.0f;
 
-    float* channelPointers[2] = {left, right};
-    juce::dsp::AudioBlock<float> hostBlock(channelPointers, 2, static_cast<size_t>(n));
-    auto up = oversampler->processSamplesUp(hostBlock);
-    float* upSamples[2] = {up.getChannelPointer(0), up.getChannelPointer(1)};
-    const int total = static_cast<int>(up.getNumSamples());
+    oversampler.processUp(left, right, n);
+    float* upLeft = oversampler.oversampled(0);
+    float* upRight = oversampler.oversampled(1);
+    const int total = oversamplingFactor * n;
     for (int start = 0; start < total; start += blockLength)
-        shapeBlock(upSamples[0] + start, upSamples[1] + start, std::min(blockLength, total - start), start,
-                   lanes);
-    oversampler->processSamplesDown(hostBlock);
+        shapeBlock(upLeft + start, upRight + start, std::min(blockLength, total - start), start, lanes);
+    oversampler.processDown(left, right, n);
 
     for (int s = 0; s < n; ++s)
     {

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "effects/Oversampler.h"
 #include "effects/RampSmoother.h"
 #include "effects/StudioLanes.h"
 
-#include <juce_dsp/juce_dsp.h>
-
 #include <array>
-#include <memory>
 
 namespace rasmet
 {
@@ -21,8 +19,6 @@ float driveShaper(float x, float k) noexcept;
 class StudioDrive
 {
 public:
-    StudioDrive();
-
     // Returns the latency in whole host samples.
     int prepare(double sampleRate, int largestChunk, int character);
     void reset() noexcept;
@@ -46,7 +42,7 @@ private:
         float lower = 0.0f; // 90 Hz low-pass
     };
 
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    StereoOversampler oversampler;
     RampSmoother character;
     // A chunk where the section is silent in the mix costs only the dry copy; the shaper and its
     // oversampler then restart from cleared state, under a mix that rises from 0.
