@@ -30,30 +30,41 @@ struct AmpControlBlock
     bool clean = false, crunch = false, lead = false;
 };
 
-// One channel of the amplifier: DC blocker, tone stack, shapers and cabinet, with its filter states.
-// A block runs stage by stage, the filters sample by sample and the shapers as whole loops that the
-// compiler vectorises; a shaper outside its type range is skipped for the block or, where some
-// sample needs it, evaluated where its blend weight is zero, so the result is the same either way.
-class AmpChannel
+// Both channels of the amplifier: DC blocker, tone stack, shapers and cabinet, with their filter
+// states. A block runs stage by stage: the filters of the two channels side by side, sample by
+// sample (two independent recurrences that the processor overlaps), and the shapers as whole loops
+// over both channels that the compiler vectorises. A shaper outside its type range is skipped for
+// the block or, where some sample needs it, evaluated where its blend weight is zero, so the result
+// is the same either way.
+class AmpChannels
 {
 public:
-    // n samples in place, n <= AmpControlBlock::size.
-    void process(float* x, int n, const AmpCoefficients& k, const AmpControlBlock& u) noexcept;
-    void clear() noexcept { *this = AmpChannel{}; }
+    // n samples of each channel in place, n <= AmpControlBlock::size.
+    void process(float* left, float* right, int n, const AmpCoefficients& k,
+                 const AmpControlBlock& u) noexcept;
+    void clear() noexcept { states = {}; }
     bool isClear() const noexcept
     {
-        return dcIn == 0.0f && dcOut == 0.0f && lowBand == 0.0f && lowMidBand == 0.0f && preShaped == 0.0f &&
-               cabinetRumble == 0.0f && cabinetBand == 0.0f;
+        for (const auto& s : states)
+            if (s.dcIn != 0.0f || s.dcOut != 0.0f || s.lowBand != 0.0f || s.lowMidBand != 0.0f ||
+                s.preShaped != 0.0f || s.cabinetRumble != 0.0f || s.cabinetBand != 0.0f)
+                return false;
+        return true;
     }
 
 private:
-    float dcIn = 0.0f;
-    float dcOut = 0.0f;
-    float lowBand = 0.0f;
-    float lowMidBand = 0.0f;
-    float preShaped = 0.0f;
-    float cabinetRumble = 0.0f;
-    float cabinetBand = 0.0f;
+    struct State
+    {
+        float dcIn = 0.0f;
+        float dcOut = 0.0f;
+        float lowBand = 0.0f;
+        float lowMidBand = 0.0f;
+        float preShaped = 0.0f;
+        float cabinetRumble = 0.0f;
+        float cabinetBand = 0.0f;
+    };
+
+    std::array<State, 2> states{};
 };
 
 } // namespace rasmet

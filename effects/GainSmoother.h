@@ -61,6 +61,7 @@ public:
     }
 
     float decibels() const noexcept { return ramp.currentValue(); }
+    bool isRamping() const noexcept { return ramp.isRamping(); }
 
 private:
     void refresh() noexcept

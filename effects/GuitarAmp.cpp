@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace rasmet
 {
@@ -62,8 +63,7 @@ void GuitarAmp::reset() noexcept
     oversampler->reset();
     dryPath.reset();
     rows.clear();
-    for (auto& channel : channels)
-        channel.clear();
+    channels.clear();
 }
 
 void GuitarAmp::process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
@@ -85,8 +85,48 @@ void GuitarAmp::skipSmoothers(int ticks) noexcept
     level.skip(ticks);
 }
 
+bool GuitarAmp::controlsSteady() const noexcept
+{
+    return !type.isRamping() && !gain.isRamping() && !bass.isRamping() && !mid.isRamping() &&
+           !treble.isRamping() && !cabinet.isRamping() && !level.isRamping();
+}
+
+void GuitarAmp::holdControls(int firstSample, int count) noexcept
+{
+    // A steady smoother's tick returns its value and changes nothing; the rows already hold those
+    // values when nothing has moved since they were filled.
+    const float c = type.tick();
+    const float values[] = {
+        c, gain.tick(), bass.tick(), mid.tick(), treble.tick(), cabinet.tick() / 100.0f, level.tick()};
+    AmpControlBlock::Row* rowsOf[] = {&controls.type,   &controls.gain,    &controls.bass, &controls.mid,
+                                      &controls.treble, &controls.cabinet, &controls.level};
+    bool same = controlsHeld;
+    for (size_t r = 0; r < std::size(values) && same; ++r)
+        same = (*rowsOf[r])[0] == values[r];
+    if (!same)
+    {
+        for (size_t r = 0; r < std::size(values); ++r)
+            rowsOf[r]->fill(values[r]);
+        controls.clean = ampShapers::cleanActive(c);
+        controls.crunch = c > 1.0f && c < 3.0f;
+        controls.lead = ampShapers::leadActive(c);
+        controlsHeld = true;
+    }
+    float* directBlend = rows.wetAmounts();
+    const float blend = std::clamp(c, 0.0f, 1.0f);
+    for (int i = firstSample; i < firstSample + count; ++i)
+        if (i % oversamplingFactor == 0)
+            directBlend[i / oversamplingFactor] = blend;
+}
+
 void GuitarAmp::tickControls(int firstSample, int count) noexcept
 {
+    if (controlsSteady())
+    {
+        holdControls(firstSample, count);
+        return;
+    }
+    controlsHeld = false;
     float* directBlend = rows.wetAmounts();
     float lowest = 3.0f, highest = 0.0f;
     for (int j = 0; j < count; ++j)
@@ -140,8 +180,7 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
     {
         const int m = std::min(AmpControlBlock::size, oversampledCount - base);
         tickControls(base, m);
-        channels[0].process(upLeft + base, m, coefficients, controls);
-        channels[1].process(upRight + base, m, coefficients, controls);
+        channels.process(upLeft + base, upRight + base, m, coefficients, controls);
     }
 
     juce::dsp::AudioBlock<float> outputBlock(channelData, 2, static_cast<size_t>(n));
@@ -149,8 +188,8 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
     rows.blendInto(left, right, n);
 
     // Once the tails have decayed to exact zero, more silence changes nothing: take the shortcut.
-    if (silentShortcut && quiet.checkDue(silentInput, n) && channels[0].isClear() && channels[1].isClear() &&
-        dryPath.isSilent() && allZero(left, n) && allZero(right, n))
+    if (silentShortcut && quiet.checkDue(silentInput, n) && channels.isClear() && dryPath.isSilent() &&
+        allZero(left, n) && allZero(right, n))
     {
         dryPath.reset(); // the silent path only moves the write positions: no old samples may stay
         fresh = true;

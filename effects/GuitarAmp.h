@@ -45,6 +45,8 @@ private:
     void processChunk(float* left, float* right, int n) noexcept;
     void skipSmoothers(int ticks) noexcept;
     void tickControls(int firstSample, int count) noexcept;
+    bool controlsSteady() const noexcept;
+    void holdControls(int firstSample, int count) noexcept;
 
     AmpSettings current;
     double sampleRate = 48000.0;
@@ -60,7 +62,8 @@ private:
     GainSmoother gain, bass, mid, treble, level;
     AmpCoefficients coefficients;
     AmpControlBlock controls;
-    std::array<AmpChannel, 2> channels;
+    bool controlsHeld = false; // the control rows hold one steady value each throughout
+    AmpChannels channels;
 };
 
 } // namespace rasmet
