@@ -91,6 +91,7 @@ void StudioLanes::fill(int n) noexcept
         const auto row = static_cast<StudioRow>(r);
         auto& smoother = smoothers[static_cast<size_t>(r)];
         float* out = lanes.data() + static_cast<size_t>(r) * stride;
+        steady[static_cast<size_t>(r)] = !smoother.isRamping();
         int s = 0;
         for (; s < count && smoother.isRamping(); ++s)
             out[s] = convert(row, smoother.tick(), rate);

@@ -28,6 +28,8 @@ public:
     void skipAllBut(StudioRow kept, int n) noexcept;
 
     const float* lane(StudioRow row) const noexcept { return lanes.data() + rowIndex(row) * stride; }
+    // True when the last fill wrote one value throughout the row's lane.
+    bool isSteady(StudioRow row) const noexcept { return steady[rowIndex(row)]; }
     RampSmoother& smoother(StudioRow row) noexcept { return smoothers[rowIndex(row)]; }
 
     // The lane value of a row's value v at the given host rate.
@@ -36,6 +38,7 @@ public:
 private:
     std::array<RampSmoother, static_cast<size_t>(rowCount)> smoothers;
     std::vector<float> lanes;
+    std::array<bool, static_cast<size_t>(rowCount)> steady{};
     size_t stride = 0;
     double rate = 48000.0;
 };

@@ -24,18 +24,15 @@ constexpr double characterSeconds = 0.05;
 void StudioReverb::prepare(double sampleRate, int type)
 {
     rate = sampleRate;
-    for (size_t ch = 0; ch < channels.size(); ++ch)
+    preDelay.setMaximumDelay(preDelaySeconds, sampleRate);
+    for (size_t k = 0; k < diffusers.size(); ++k)
     {
-        auto& c = channels[ch];
-        c.preDelay.setMaximumDelay(preDelaySeconds, sampleRate);
-        for (size_t k = 0; k < c.diffusers.size(); ++k)
-        {
-            c.diffusers[k].setMaximumDelay(diffuserSeconds, sampleRate);
-            c.diffuserDelay[k] = static_cast<float>(sampleRate * diffuserMs[ch][k] / 1000.0);
-        }
+        diffusers[k].setMaximumDelay(diffuserSeconds, sampleRate);
+        for (size_t ch = 0; ch < 2; ++ch)
+            diffuserTaps[k][ch] =
+                diffusers[k].tap(static_cast<float>(sampleRate * diffuserMs[ch][k] / 1000.0));
     }
-    for (auto& line : lines)
-        line.setMaximumDelay(lineSeconds, sampleRate);
+    lines.setMaximumDelay(lineSeconds, sampleRate);
     for (size_t k = 0; k < lineCount; ++k)
     {
         lengths[k].setRampLength(networkRampSeconds, sampleRate);
@@ -49,29 +46,22 @@ void StudioReverb::prepare(double sampleRate, int type)
 
 void StudioReverb::reset() noexcept
 {
-    for (auto& c : channels)
-    {
-        c.preDelay.clear();
-        for (auto& d : c.diffusers)
-            d.clear();
-        c.highCut = 0.0f;
-        c.lowCut = 0.0f;
-    }
-    for (auto& line : lines)
-        line.clear();
+    preDelay.clear();
+    for (auto& d : diffusers)
+        d.clear();
+    highCut.fill(0.0f);
+    lowCut.fill(0.0f);
+    lines.clear();
     damped.fill(0.0f);
 }
 
 bool StudioReverb::isClear() const noexcept
 {
-    for (const auto& c : channels)
-        if (c.highCut != 0.0f || c.lowCut != 0.0f || !c.preDelay.isSilent() || !c.diffusers[0].isSilent() ||
-            !c.diffusers[1].isSilent())
-            return false;
-    for (size_t k = 0; k < lineCount; ++k)
-        if (damped[k] != 0.0f || !lines[k].isSilent())
-            return false;
-    return true;
+    const auto zero = [](float x) { return x == 0.0f; };
+    return std::all_of(highCut.begin(), highCut.end(), zero) &&
+           std::all_of(lowCut.begin(), lowCut.end(), zero) &&
+           std::all_of(damped.begin(), damped.end(), zero) && preDelay.isSilent() &&
+           diffusers[0].isSilent() && diffusers[1].isSilent() && lines.isSilent();
 }
 
 void StudioReverb::setTargets(const StudioEffectSettings& settings) noexcept
@@ -100,31 +90,16 @@ void StudioReverb::snapNetwork() noexcept
 
 void StudioReverb::skip(int n) noexcept
 {
-    for (auto& c : channels)
-    {
-        c.preDelay.advance(n);
-        for (auto& d : c.diffusers)
-            d.advance(n);
-    }
+    preDelay.advance(n);
+    for (auto& d : diffusers)
+        d.advance(n);
+    lines.advance(n);
     for (size_t k = 0; k < lineCount; ++k)
     {
-        lines[k].advance(n);
         lengths[k].skip(n);
         gains[k].skip(n);
     }
     character.skip(n);
-}
-
-float StudioReverb::diffuse(Channel& c, float v, float amount) noexcept
-{
-    float x = v;
-    for (size_t k = 0; k < c.diffusers.size(); ++k)
-    {
-        const float t = c.diffusers[k].read(c.diffuserDelay[k]) - diffuserGain * x;
-        c.diffusers[k].write(x + diffuserGain * t);
-        x = t;
-    }
-    return v + (x - v) * amount;
 }
 
 void StudioReverb::process(float* left, float* right, int n, const StudioLanes& lanes,
@@ -138,6 +113,26 @@ void StudioReverb::process(float* left, float* right, int n, const StudioLanes& 
     const float* highLane = lanes.lane(StudioRow::reverbHigh);
     const float fs = static_cast<float>(rate);
 
+    // Read positions and gains that hold still over the chunk are worked out once; a smoother that
+    // stands still returns its target on every tick.
+    const auto still = [](const RampSmoother& r) { return !r.isRamping(); };
+    const bool lengthsStill = std::all_of(lengths.begin(), lengths.end(), still);
+    const bool gainsStill = std::all_of(gains.begin(), gains.end(), still);
+    std::array<NetworkLines::Tap, lineCount> taps{};
+    std::array<float, lineCount> gain{};
+    for (size_t k = 0; k < lineCount; ++k)
+    {
+        taps[k] = lines.tap(lengths[k].targetValue());
+        gain[k] = gains[k].targetValue();
+    }
+    const bool preDelayStill = lanes.isSteady(StudioRow::preDelay);
+    const float steadyP = fs * preDelayLane[0] / 1000.0f;
+    const auto steadyPreTap = preDelay.tap(steadyP);
+
+    // The states in locals for the chunk, off the members' memory on the recurrences' paths.
+    auto d = damped;
+    auto high = highCut;
+    auto low = lowCut;
     for (int s = 0; s < n; ++s)
     {
         const float m = mixLane[s] / 100.0f * reverbOn.tick();
@@ -146,42 +141,64 @@ void StudioReverb::process(float* left, float* right, int n, const StudioLanes& 
         const float l = left[s];
         const float r = right[s];
 
-        const float p = fs * preDelayLane[s] / 1000.0f;
-        const float preLeft = p < 1.0f ? l : channels[0].preDelay.read(p);
-        const float preRight = p < 1.0f ? r : channels[1].preDelay.read(p);
-        channels[0].preDelay.write(l);
-        channels[1].preDelay.write(r);
-        const float inLeft = diffuse(channels[0], preLeft, amount);
-        const float inRight = diffuse(channels[1], preRight, amount);
+        const float p = preDelayStill ? steadyP : fs * preDelayLane[s] / 1000.0f;
+        const auto preTap = preDelayStill ? steadyPreTap : preDelay.tap(p);
+        std::array<float, 2> x{p < 1.0f ? l : preDelay.read(0, preTap),
+                               p < 1.0f ? r : preDelay.read(1, preTap)};
+        preDelay.write({l, r});
 
+        // Two Schroeder all-passes per channel, then the diffusion amount against the pre-delayed input.
+        const std::array<float, 2> v = x;
+        for (size_t k = 0; k < diffusers.size(); ++k)
+        {
+            float* written = diffusers[k].nextFrame();
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                const float y =
+                    diffusers[k].read(static_cast<int>(ch), diffuserTaps[k][ch]) - diffuserGain * x[ch];
+                written[ch] = x[ch] + diffuserGain * y;
+                x[ch] = y;
+            }
+            diffusers[k].step();
+        }
+        const float inLeft = v[0] + (x[0] - v[0]) * amount;
+        const float inRight = v[1] + (x[1] - v[1]) * amount;
+
+        if (!lengthsStill)
+            for (size_t k = 0; k < lineCount; ++k)
+                taps[k] = lines.tap(lengths[k].tick());
+        if (!gainsStill)
+            for (size_t k = 0; k < lineCount; ++k)
+                gain[k] = gains[k].tick();
         const float ad = dampingLane[s];
         float sum = 0.0f;
         for (size_t k = 0; k < lineCount; ++k)
         {
-            const float read = lines[k].read(lengths[k].tick());
-            damped[k] = read * (1.0f - ad) + ad * damped[k];
-            sum += damped[k];
+            d[k] = lines.read(static_cast<int>(k), taps[k]) * (1.0f - ad) + ad * d[k];
+            sum += d[k];
         }
+        float* written = lines.nextFrame();
         for (size_t k = 0; k < lineCount; ++k)
-            lines[k].write((sum / 4.0f - damped[k]) * gains[k].tick() +
-                           injection * (k % 2 == 0 ? inLeft : inRight));
+            written[k] = (sum / 4.0f - d[k]) * gain[k] + injection * (k % 2 == 0 ? inLeft : inRight);
+        lines.step();
 
-        const auto& x = damped;
-        const std::array<float, 2> out{(x[0] + x[2] - x[4] + x[6]) / 2.0f,
-                                       (x[1] - x[3] + x[5] + x[7]) / 2.0f};
+        const std::array<float, 2> out{(d[0] + d[2] - d[4] + d[6]) / 2.0f,
+                                       (d[1] - d[3] + d[5] + d[7]) / 2.0f};
         std::array<float, 2> band{};
         for (size_t ch = 0; ch < 2; ++ch)
         {
-            auto& c = channels[ch];
-            c.highCut = (1.0f - highLane[s]) * out[ch] + highLane[s] * c.highCut;
-            c.lowCut = (1.0f - lowLane[s]) * c.highCut + lowLane[s] * c.lowCut;
-            band[ch] = c.highCut - c.lowCut;
+            high[ch] = (1.0f - highLane[s]) * out[ch] + highLane[s] * high[ch];
+            low[ch] = (1.0f - lowLane[s]) * high[ch] + lowLane[s] * low[ch];
+            band[ch] = high[ch] - low[ch];
         }
         const float mid = (band[0] + band[1]) / 2.0f;
         const float side = widthLane[s] / 100.0f * (band[0] - band[1]) / 2.0f;
         left[s] = l + (mid + side - l) * m;
         right[s] = r + (mid - side - r) * m;
     }
+    damped = d;
+    highCut = high;
+    lowCut = low;
 }
 
 } // namespace rasmet

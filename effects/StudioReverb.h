@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/EffectSettings.h"
-#include "effects/FractionalDelayLine.h"
+#include "effects/InterleavedLines.h"
 #include "effects/RampSmoother.h"
 #include "effects/StudioLanes.h"
 
@@ -36,19 +36,16 @@ public:
     bool isClear() const noexcept;
 
 private:
-    struct Channel
-    {
-        FractionalDelayLine preDelay;
-        std::array<FractionalDelayLine, 2> diffusers;
-        std::array<float, 2> diffuserDelay{};
-        float highCut = 0.0f;
-        float lowCut = 0.0f;
-    };
+    // Both channels' lines side by side: every line is written once per sample with its partner.
+    using StereoLines = InterleavedLines<2>;
+    using NetworkLines = InterleavedLines<lineCount>;
 
-    float diffuse(Channel& c, float v, float amount) noexcept;
-
-    std::array<Channel, 2> channels;
-    std::array<FractionalDelayLine, lineCount> lines;
+    StereoLines preDelay;
+    std::array<StereoLines, 2> diffusers;                          // first and second all-pass stage
+    std::array<std::array<StereoLines::Tap, 2>, 2> diffuserTaps{}; // by stage, then channel
+    std::array<float, 2> highCut{};
+    std::array<float, 2> lowCut{};
+    NetworkLines lines;
     std::array<float, lineCount> damped{};
     std::array<RampSmoother, lineCount> lengths;
     std::array<RampSmoother, lineCount> gains;
