@@ -5,9 +5,9 @@
 namespace rasmet
 {
 
-void StudioComp::prepare(double sampleRate, int largestChunk)
+void StudioComp::prepare(double sampleRate)
 {
-    compressor.prepare({sampleRate, static_cast<juce::uint32>(std::max(1, largestChunk)), 2});
+    compressor.prepare(sampleRate);
 }
 
 void StudioComp::reset() noexcept
@@ -28,13 +28,27 @@ void StudioComp::process(float* left, float* right, int n, const StudioLanes& la
 {
     const float* makeup = lanes.lane(StudioRow::compMakeup);
     const float* mixLane = lanes.lane(StudioRow::compress);
-    for (int s = 0; s < n; ++s)
+    for (int base = 0; base < n; base += block)
     {
-        const float mix = mixLane[s] / 100.0f * compOn.tick();
-        const float l = left[s];
-        const float r = right[s];
-        left[s] = l + (makeup[s] * compressor.processSample(0, l) - l) * mix;
-        right[s] = r + (makeup[s] * compressor.processSample(1, r) - r) * mix;
+        const int m = std::min(block, n - base);
+        float* l = left + base;
+        float* r = right + base;
+        // The envelopes are recurrences, sample by sample; the powers then go over the run at once.
+        float envLeft[block], envRight[block], gainLeft[block], gainRight[block];
+        for (int i = 0; i < m; ++i)
+        {
+            envLeft[i] = compressor.envelope(0, l[i]);
+            envRight[i] = compressor.envelope(1, r[i]);
+        }
+        compressor.gainsOf(envLeft, gainLeft, m, exact);
+        compressor.gainsOf(envRight, gainRight, m, exact);
+        for (int i = 0; i < m; ++i)
+        {
+            const int s = base + i;
+            const float mix = mixLane[s] / 100.0f * compOn.tick();
+            l[i] = l[i] + (makeup[s] * (gainLeft[i] * l[i]) - l[i]) * mix;
+            r[i] = r[i] + (makeup[s] * (gainRight[i] * r[i]) - r[i]) * mix;
+        }
     }
 }
 

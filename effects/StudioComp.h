@@ -1,25 +1,30 @@
 #pragma once
 
+#include "effects/EnvelopeCompressor.h"
 #include "effects/RampSmoother.h"
 #include "effects/StudioLanes.h"
-
-#include <juce_dsp/juce_dsp.h>
 
 namespace rasmet
 {
 
-// Parallel compression with make-up gain around the framework's compressor. The compressor runs on
-// every sample, even at a mix of 0, so its envelope is current whenever the mix is raised.
+// Parallel compression with make-up gain around the framework compressor's law. The compressor runs
+// on every sample, even at a mix of 0, so its envelope is current whenever the mix is raised.
 class StudioComp
 {
 public:
-    void prepare(double sampleRate, int largestChunk);
+    void prepare(double sampleRate);
     void reset() noexcept;
     void setParameters(float thresholdDb, float ratio, float attackMs, float releaseMs) noexcept;
     void process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& compOn) noexcept;
 
+    // Tests compare the fast power with the library's.
+    void setReferenceArithmetic(bool enabled) noexcept { exact = enabled; }
+
 private:
-    juce::dsp::Compressor<float> compressor;
+    static constexpr int block = 64; // samples whose gains are worked out together
+
+    EnvelopeCompressor compressor;
+    bool exact = false;
 };
 
 } // namespace rasmet

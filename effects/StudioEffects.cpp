@@ -61,7 +61,7 @@ void StudioEffects::prepare(double newSampleRate, int maximumBlockSize, const St
     mod.prepare(sampleRate, settings.modType);
     echo.prepare(sampleRate, studioDelaySeconds(settings));
     reverb.prepare(sampleRate, settings.reverbType);
-    comp.prepare(sampleRate, largestChunk);
+    comp.prepare(sampleRate);
     output.prepare(sampleRate, largestChunk);
 
     applySettings(settings);

@@ -40,8 +40,13 @@ public:
     const StudioEffectSettings& settings() const noexcept { return current; }
     // Measurements compare the silent shortcut with processing the same silence in full.
     void setSilentShortcutEnabled(bool enabled) noexcept { silentShortcut = enabled; }
-    // Tests compare the phaser's coefficients with the library's functions.
-    void setReferenceArithmetic(bool enabled) noexcept { mod.setReferenceArithmetic(enabled); }
+    // Tests compare the phaser's coefficients and the compressors' powers with the library's functions.
+    void setReferenceArithmetic(bool enabled) noexcept
+    {
+        mod.setReferenceArithmetic(enabled);
+        comp.setReferenceArithmetic(enabled);
+        output.setReferenceArithmetic(enabled);
+    }
 
 private:
     void processChunk(float* left, float* right, int n) noexcept;

@@ -11,35 +11,28 @@ void StudioOutput::prepare(double sampleRate, int largestChunk)
     const int chunk = std::max(1, largestChunk);
     stride = static_cast<size_t>((chunk + 3) / 4 * 4);
     preLimiter.assign(2 * stride, 0.0f);
-    limiter.prepare({sampleRate, static_cast<juce::uint32>(chunk), 2});
-    glideSamples = static_cast<int>(std::ceil(0.001 * sampleRate)) + 1;
-    glideLeft = glideSamples;
+    limiter.prepare(sampleRate);
 }
 
 void StudioOutput::reset() noexcept
 {
     limiter.reset(); // also ends its output-gain glide
-    glideLeft = 0;
 }
 
 void StudioOutput::setLimiter(float ceilingDb, float releaseMs) noexcept
 {
     limiter.setThreshold(ceilingDb);
     limiter.setRelease(std::max(0.001f, releaseMs));
-    glideLeft = glideSamples;
 }
 
 void StudioOutput::limit(float* left, float* right, int n) noexcept
 {
-    float* channels[2] = {left, right};
-    juce::dsp::AudioBlock<float> block(channels, 2, static_cast<size_t>(n));
-    limiter.process(juce::dsp::ProcessContextReplacing<float>(block));
-    glideLeft = std::max(0, glideLeft - n);
+    limiter.process(left, right, n, exact);
 }
 
 void StudioOutput::limitSilence(float* left, float* right, int n) noexcept
 {
-    if (glideLeft > 0)
+    if (limiter.isGliding())
         limit(left, right, n);
 }
 

@@ -3,7 +3,7 @@
 #include "effects/RampSmoother.h"
 #include "effects/StudioLanes.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include "effects/TwoStageLimiter.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace rasmet
 {
 
 // The last section: FX Dry / Wet against the latency-aligned input, stereo width, output gain and
-// balance, then the framework's limiter crossfaded in by its switch, and a clip just below full scale.
+// balance, then the framework limiter's law crossfaded in by its switch, and a clip just below full scale.
 class StudioOutput
 {
 public:
@@ -25,18 +25,20 @@ public:
                  const float* dryLeft, const float* dryRight) noexcept;
 
     // The limiter over a chunk of silence, as the silent path must. Silence after a reset leaves its
-    // envelopes at zero, so only its 1 ms output-gain glide after a settings change can move; once that
-    // has run its course the call changes nothing and is skipped.
+    // envelopes at zero, so only its 1 ms output-gain glide after a settings change can move; outside
+    // that glide the call changes nothing and is skipped.
     void limitSilence(float* left, float* right, int n) noexcept;
+
+    // Tests compare the limiter's fast powers with the library's.
+    void setReferenceArithmetic(bool enabled) noexcept { exact = enabled; }
 
 private:
     void limit(float* left, float* right, int n) noexcept;
 
-    juce::dsp::Limiter<float> limiter;
+    TwoStageLimiter limiter;
     std::vector<float> preLimiter; // two channels of the largest chunk
     size_t stride = 0;
-    int glideSamples = 1;
-    int glideLeft = 0; // samples the limiter must still run for its output gain to settle
+    bool exact = false;
 };
 
 } // namespace rasmet

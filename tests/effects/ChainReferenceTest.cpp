@@ -112,6 +112,7 @@ test::Stereo renderStudio(int block, const StudioEffectSettings& from, const Stu
 {
     StudioEffects fx;
     fx.prepare(rate, block, from);
+    fx.setReferenceArithmetic(true);
     return render(
         block, [&](juce::AudioBuffer<float>& b, int s, int n) { fx.process(b, s, n); },
         [&] { fx.applySettings(to); });
@@ -169,8 +170,9 @@ struct Reference
 
 // The amplifier, the studio chain's own sections and the whole chain at its default sound against
 // hashes of the output they have always produced: the code may be restructured, but its arithmetic,
-// and so every sample, stays the same. CORVEL_PRINT_REFERENCE=1 prints the hashes to adopt when the
-// sound changes on purpose.
+// and so every sample, stays the same. Where a fast form replaces a library function, its reference
+// arithmetic is what is held here, and the fast form has a test of its own against it.
+// CORVEL_PRINT_REFERENCE=1 prints the hashes to adopt when the sound changes on purpose.
 TEST(ChainReference, RendersMatchTheReferenceBitForBit)
 {
     StudioEffectSettings room = pushedSections();
@@ -225,6 +227,7 @@ TEST(ChainReference, RendersMatchTheReferenceBitForBit)
              pedal.prepare(rate, b, PedalSettings{});
              amp.prepare(rate, b, AmpSettings{});
              studio.prepare(rate, b, StudioEffectSettings{});
+             studio.setReferenceArithmetic(true);
              return render(
                  b,
                  [&](juce::AudioBuffer<float>& buffer, int s, int n)

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "effects/FastMath.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace rasmet
+{
+
+// The framework compressor's law for two channels, inline: a peak envelope with attack and release
+// and, from the threshold up, a gain of (envelope / threshold)^(1 / ratio - 1). Settings are turned
+// into coefficients exactly as the framework does, so the same input gives the same samples.
+// `gainsOf` evaluates the power over a run of envelopes at once; its fast form stays within a few
+// float roundings of the library's power. Audio thread: nothing here allocates, locks or waits.
+class EnvelopeCompressor
+{
+public:
+    static constexpr int channelCount = 2;
+
+    void prepare(double newSampleRate) noexcept
+    {
+        expFactor = -2.0 * 3.141592653589793 * 1000.0 / newSampleRate;
+        update();
+        reset();
+    }
+
+    void reset() noexcept { envelopes = {}; }
+
+    void setThreshold(float decibels) noexcept
+    {
+        thresholdDb = decibels;
+        update();
+    }
+    void setRatio(float newRatio) noexcept
+    {
+        ratio = newRatio;
+        update();
+    }
+    void setAttack(float milliseconds) noexcept
+    {
+        attackMs = milliseconds;
+        update();
+    }
+    void setRelease(float milliseconds) noexcept
+    {
+        releaseMs = milliseconds;
+        update();
+    }
+
+    // The next envelope value of a channel for an input sample.
+    float envelope(int channel, float x) noexcept
+    {
+        const float in = std::abs(x);
+        float& y = envelopes[static_cast<std::size_t>(channel)];
+        const float coefficient = in > y ? attackCoefficient : releaseCoefficient;
+        y = in + coefficient * (y - in);
+        return y;
+    }
+
+    // The gain for one envelope value, with the library's power.
+    float gainOf(float env) const noexcept
+    {
+        return env < threshold ? 1.0f : std::pow(env * thresholdInverse, ratioInverse - 1.0f);
+    }
+
+    // gains[i] = gainOf(envs[i]); with `exact` false by the fast exponential and logarithm, in a loop
+    // the compiler vectorises.
+    void gainsOf(const float* envs, float* gains, int n, bool exact) const noexcept
+    {
+        if (exact)
+        {
+            for (int i = 0; i < n; ++i)
+                gains[i] = gainOf(envs[i]);
+            return;
+        }
+        const float exponent = ratioInverse - 1.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            // Below the threshold the power is worked out on 1 instead, so that it stays finite.
+            const float above = envs[i] < threshold ? 1.0f : envs[i] * thresholdInverse;
+            const float power = fastExp(exponent * fastLog(above));
+            gains[i] = envs[i] < threshold ? 1.0f : power;
+        }
+    }
+
+    float processSample(int channel, float x) noexcept { return gainOf(envelope(channel, x)) * x; }
+
+private:
+    void update() noexcept
+    {
+        threshold = thresholdDb > -200.0f ? std::pow(10.0f, thresholdDb * 0.05f) : 0.0f;
+        thresholdInverse = 1.0f / threshold;
+        ratioInverse = 1.0f / ratio;
+        attackCoefficient = coefficientOf(attackMs);
+        releaseCoefficient = coefficientOf(releaseMs);
+    }
+
+    float coefficientOf(float milliseconds) const noexcept
+    {
+        return milliseconds < 1.0e-3f ? 0.0f : static_cast<float>(std::exp(expFactor / milliseconds));
+    }
+
+    // The framework's values before its prepare.
+    double expFactor = -0.142;
+    float thresholdDb = 0.0f, ratio = 1.0f, attackMs = 1.0f, releaseMs = 100.0f;
+    float threshold = 1.0f, thresholdInverse = 1.0f, ratioInverse = 1.0f;
+    float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
+    std::array<float, channelCount> envelopes{};
+};
+
+} // namespace rasmet
