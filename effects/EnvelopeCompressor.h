@@ -2,9 +2,11 @@
 
 #include "effects/FastMath.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace rasmet
 {
@@ -26,7 +28,7 @@ public:
         reset();
     }
 
-    void reset() noexcept { envelopes = {}; }
+    void reset() noexcept { envelopeStates = {}; }
 
     void setThreshold(float decibels) noexcept
     {
@@ -53,10 +55,28 @@ public:
     float envelope(int channel, float x) noexcept
     {
         const float in = std::abs(x);
-        float& y = envelopes[static_cast<std::size_t>(channel)];
+        float& y = envelopeStates[static_cast<std::size_t>(channel)];
         const float coefficient = in > y ? attackCoefficient : releaseCoefficient;
         y = in + coefficient * (y - in);
         return y;
+    }
+
+    // The envelopes of a run of both channels, the two recurrences side by side, their states in
+    // locals rather than in members that the outputs could alias.
+    void envelopes(const float* left, const float* right, float* envLeft, float* envRight, int n) noexcept
+    {
+        float a = envelopeStates[0], b = envelopeStates[1];
+        const float attack = attackCoefficient, release = releaseCoefficient;
+        for (int i = 0; i < n; ++i)
+        {
+            const float inA = std::abs(left[i]), inB = std::abs(right[i]);
+            a = inA + (inA > a ? attack : release) * (a - inA);
+            b = inB + (inB > b ? attack : release) * (b - inB);
+            envLeft[i] = a;
+            envRight[i] = b;
+        }
+        envelopeStates[0] = a;
+        envelopeStates[1] = b;
     }
 
     // The gain for one envelope value, with the library's power.
@@ -75,13 +95,28 @@ public:
                 gains[i] = gainOf(envs[i]);
             return;
         }
+        // In locals: the gains could alias the members, which would keep the loop from vectorising.
         const float exponent = ratioInverse - 1.0f;
+        const float t = threshold, inverse = thresholdInverse;
+        // Envelopes and threshold are non-negative, so their bit patterns order like their values and
+        // the choice below is made by masks, which keeps the loop free of branches.
+        using namespace fastMathDetail;
+        const std::int32_t tBits = bitsOf(t), oneBits = bitsOf(1.0f);
+        std::int32_t loudest = 0;
+        for (int i = 0; i < n; ++i)
+            loudest = std::max(loudest, bitsOf(envs[i]));
+        if (loudest < tBits)
+        {
+            std::fill_n(gains, n, 1.0f); // the whole run below the threshold
+            return;
+        }
         for (int i = 0; i < n; ++i)
         {
+            const std::int32_t below = belowMask(bitsOf(envs[i]), tBits);
             // Below the threshold the power is worked out on 1 instead, so that it stays finite.
-            const float above = envs[i] < threshold ? 1.0f : envs[i] * thresholdInverse;
+            const float above = floatOf((bitsOf(envs[i] * inverse) & ~below) | (oneBits & below));
             const float power = fastExp(exponent * fastLog(above));
-            gains[i] = envs[i] < threshold ? 1.0f : power;
+            gains[i] = floatOf((bitsOf(power) & ~below) | (oneBits & below));
         }
     }
 
@@ -107,7 +142,7 @@ private:
     float thresholdDb = 0.0f, ratio = 1.0f, attackMs = 1.0f, releaseMs = 100.0f;
     float threshold = 1.0f, thresholdInverse = 1.0f, ratioInverse = 1.0f;
     float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
-    std::array<float, channelCount> envelopes{};
+    std::array<float, channelCount> envelopeStates{};
 };
 
 } // namespace rasmet

@@ -35,11 +35,7 @@ void StudioComp::process(float* left, float* right, int n, const StudioLanes& la
         float* r = right + base;
         // The envelopes are recurrences, sample by sample; the powers then go over the run at once.
         float envLeft[block], envRight[block], gainLeft[block], gainRight[block];
-        for (int i = 0; i < m; ++i)
-        {
-            envLeft[i] = compressor.envelope(0, l[i]);
-            envRight[i] = compressor.envelope(1, r[i]);
-        }
+        compressor.envelopes(l, r, envLeft, envRight, m);
         compressor.gainsOf(envLeft, gainLeft, m, exact);
         compressor.gainsOf(envRight, gainRight, m, exact);
         for (int i = 0; i < m; ++i)

@@ -54,28 +54,29 @@ public:
         // As the framework decides once per call whether the make-up gain glides.
         const bool gliding = outputVolume.isSmoothing();
         const float steadyGain = outputVolume.getTargetValue();
-        float* channels[2] = {left, right};
         for (int base = 0; base < n; base += block)
         {
             const int m = std::min(block, n - base);
-            float scaler[block];
+            float* l = left + base;
+            float* r = right + base;
+            float scaler[block], envLeft[block], envRight[block], gainLeft[block], gainRight[block];
             for (int i = 0; i < m; ++i)
                 scaler[i] = gliding ? outputVolume.getNextValue() : steadyGain;
-            for (int ch = 0; ch < 2; ++ch)
+            first.envelopes(l, r, envLeft, envRight, m);
+            first.gainsOf(envLeft, gainLeft, m, exact);
+            first.gainsOf(envRight, gainRight, m, exact);
+            for (int i = 0; i < m; ++i)
             {
-                float* x = channels[ch] + base;
-                float envs[block], gains[block];
-                for (int i = 0; i < m; ++i)
-                    envs[i] = first.envelope(ch, x[i]);
-                first.gainsOf(envs, gains, m, exact);
-                for (int i = 0; i < m; ++i)
-                {
-                    x[i] = gains[i] * x[i];
-                    envs[i] = second.envelope(ch, x[i]);
-                }
-                second.gainsOf(envs, gains, m, exact);
-                for (int i = 0; i < m; ++i)
-                    x[i] = std::max(-1.0f, std::min(gains[i] * x[i] * scaler[i], 1.0f));
+                l[i] = gainLeft[i] * l[i];
+                r[i] = gainRight[i] * r[i];
+            }
+            second.envelopes(l, r, envLeft, envRight, m);
+            second.gainsOf(envLeft, gainLeft, m, exact);
+            second.gainsOf(envRight, gainRight, m, exact);
+            for (int i = 0; i < m; ++i)
+            {
+                l[i] = std::max(-1.0f, std::min(gainLeft[i] * l[i] * scaler[i], 1.0f));
+                r[i] = std::max(-1.0f, std::min(gainRight[i] * r[i] * scaler[i], 1.0f));
             }
         }
     }
