@@ -16,7 +16,7 @@ namespace
 constexpr double quietSettleSeconds = 0.5;
 } // namespace
 
-GuitarAmp::GuitarAmp() : oversampler(makeOversampler()) {}
+GuitarAmp::GuitarAmp() = default;
 
 GuitarAmp::~GuitarAmp() = default;
 
@@ -24,7 +24,7 @@ void GuitarAmp::prepare(double newSampleRate, int maximumBlockSize, const AmpSet
 {
     sampleRate = newSampleRate;
     largestChunk = std::max(32, maximumBlockSize);
-    latency = prepareOversampler(*oversampler, largestChunk);
+    latency = oversampler.prepare(largestChunk);
     rows.prepare(largestChunk);
     dryPath.prepare(latency, LatencyAlignedDelay::BelowOneSample::delayOneSample);
     coefficients = AmpCoefficients::at(oversamplingFactor * sampleRate);
@@ -60,7 +60,7 @@ void GuitarAmp::reset() noexcept
 {
     fresh = true;
     quiet.reset();
-    oversampler->reset();
+    oversampler.reset();
     dryPath.reset();
     rows.clear();
     channels.clear();
@@ -169,11 +169,9 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
 
     rows.takeDry(dryPath, left, right, n);
 
-    float* channelData[] = {left, right};
-    const juce::dsp::AudioBlock<float> hostBlock(channelData, 2, static_cast<size_t>(n));
-    auto upsampled = oversampler->processSamplesUp(hostBlock);
-    float* upLeft = upsampled.getChannelPointer(0);
-    float* upRight = upsampled.getChannelPointer(1);
+    oversampler.processUp(left, right, n);
+    float* upLeft = oversampler.oversampled(0);
+    float* upRight = oversampler.oversampled(1);
 
     const int oversampledCount = oversamplingFactor * n;
     for (int base = 0; base < oversampledCount; base += AmpControlBlock::size)
@@ -183,8 +181,7 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
         channels.process(upLeft + base, upRight + base, m, coefficients, controls);
     }
 
-    juce::dsp::AudioBlock<float> outputBlock(channelData, 2, static_cast<size_t>(n));
-    oversampler->processSamplesDown(outputBlock);
+    oversampler.processDown(left, right, n);
     rows.blendInto(left, right, n);
 
     // Once the tails have decayed to exact zero, more silence changes nothing: take the shortcut.

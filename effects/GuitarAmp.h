@@ -6,14 +6,13 @@
 #include "effects/EffectSettings.h"
 #include "effects/GainSmoother.h"
 #include "effects/LatencyAlignedDelay.h"
+#include "effects/Oversampler.h"
 #include "effects/QuietWatch.h"
 #include "effects/RampSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <memory>
 
 namespace rasmet
 {
@@ -55,7 +54,7 @@ private:
     bool fresh = true;
     bool silentShortcut = true;
     QuietWatch quiet;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    StereoOversampler oversampler;
     LatencyAlignedDelay dryPath;
     DryWetRows rows;
     RampSmoother type, cabinet;
