@@ -38,36 +38,25 @@ CORVEL_ALWAYS_INLINE void solveInGroups(const float* v, float* w, int count, flo
             w[base + i] = std::copysign(x[i], v[base + i]);
     }
 }
-} // namespace
-
-void diodeClipperBatchBaseline(const float* v, float* w, int count, float seriesResistance) noexcept
-{
-    solveInGroups(v, w, count, seriesResistance);
-}
 
 #if CORVEL_HAS_WIDE_BUILD
-CORVEL_WIDE_BUILD static void solveWide(const float* v, float* w, int count, float seriesResistance) noexcept
+CORVEL_WIDE_BUILD void solveWide(const float* v, float* w, int count, float seriesResistance) noexcept
 {
     solveInGroups(v, w, count, seriesResistance);
 }
 #endif
+} // namespace
 
-bool diodeClipperBatchWide(const float* v, float* w, int count, float seriesResistance) noexcept
+void diodeClipperBatch(const float* v, float* w, int count, float seriesResistance) noexcept
 {
 #if CORVEL_HAS_WIDE_BUILD
     if (wideVectorsAvailable())
     {
         solveWide(v, w, count, seriesResistance);
-        return true;
+        return;
     }
 #endif
-    return false;
-}
-
-void diodeClipperBatch(const float* v, float* w, int count, float seriesResistance) noexcept
-{
-    if (!diodeClipperBatchWide(v, w, count, seriesResistance))
-        diodeClipperBatchBaseline(v, w, count, seriesResistance);
+    solveInGroups(v, w, count, seriesResistance);
 }
 
 } // namespace rasmet

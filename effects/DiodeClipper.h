@@ -66,9 +66,4 @@ inline float diodeClipper(float v, float seriesResistance) noexcept
 // Runs on 256-bit vectors where the processor has them.
 void diodeClipperBatch(const float* v, float* w, int count, float seriesResistance) noexcept;
 
-// The two builds of diodeClipperBatch, for the test that they agree; the wide one returns false,
-// doing nothing, where the processor lacks it.
-void diodeClipperBatchBaseline(const float* v, float* w, int count, float seriesResistance) noexcept;
-bool diodeClipperBatchWide(const float* v, float* w, int count, float seriesResistance) noexcept;
-
 } // namespace rasmet

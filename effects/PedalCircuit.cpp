@@ -2,6 +2,7 @@
 
 #include "effects/DiodeClipper.h"
 #include "effects/FastMath.h"
+#include "effects/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,38 @@ const float boosterBias = fastTanh(0.12f);
 inline void follow(float& s, float v, float alpha) noexcept
 {
     s += (v - s) * alpha;
+}
+
+// The DS-1's transistor booster, in place; exactly 0 in gives 0 out despite its bias.
+CORVEL_ALWAYS_INLINE void boostInPlace(float* h, int count, float gain) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const float boosted = gain * 2.0f * (fastTanh(3.0f * h[i] + 0.12f) - boosterBias);
+        // h == 0 ? 0 : boosted, decided on the bits so that the loop vectorises.
+        const std::int32_t magnitude = fastMathDetail::bitsOf(h[i]) & 0x7fffffff;
+        const std::int32_t isZero = (magnitude - 1) >> 31;
+        h[i] = fastMathDetail::floatOf(fastMathDetail::bitsOf(boosted) & ~isZero);
+    }
+}
+
+#if CORVEL_HAS_WIDE_BUILD
+CORVEL_WIDE_BUILD void boostWide(float* h, int count, float gain) noexcept
+{
+    boostInPlace(h, count, gain);
+}
+#endif
+
+void boost(float* h, int count, float gain) noexcept
+{
+#if CORVEL_HAS_WIDE_BUILD
+    if (wideVectorsAvailable())
+    {
+        boostWide(h, count, gain);
+        return;
+    }
+#endif
+    boostInPlace(h, count, gain);
 }
 
 float alphaFor(double frequency, double fs) noexcept
@@ -87,17 +120,16 @@ void PedalCircuit::setDriveAndTone(float newDrive, float newTone) noexcept
 }
 
 // Solves the first n values of both channels' batches.
-void clipBoth(const std::array<std::array<float, PedalCircuit::batchSize>, 2>& v,
-              std::array<std::array<float, PedalCircuit::batchSize>, 2>& w, std::size_t n,
-              float seriesResistance) noexcept
+template <typename Batches>
+void clipBoth(const Batches& v, Batches& w, std::size_t n, float seriesResistance) noexcept
 {
     if (n == PedalCircuit::batchSize)
     {
-        diodeClipperBatch(v[0].data(), w[0].data(), 2 * PedalCircuit::batchSize, seriesResistance);
+        diodeClipperBatch(v.values.data(), w.values.data(), 2 * PedalCircuit::batchSize, seriesResistance);
         return;
     }
     for (std::size_t ch = 0; ch < 2; ++ch)
-        diodeClipperBatch(v[ch].data(), w[ch].data(), static_cast<int>(n), seriesResistance);
+        diodeClipperBatch(v[ch], w[ch], static_cast<int>(n), seriesResistance);
 }
 
 // Each model turns the input stage's output x into its stage result e, in place.
@@ -147,16 +179,11 @@ void PedalCircuit::distortion(Batches& x, std::size_t n) noexcept
             follow(s1[ch], x[ch][i], alpha[1]);
             h[ch][i] = x[ch][i] - s1[ch];
         }
-    // The transistor booster; exactly 0 in gives 0 out despite its bias.
-    for (std::size_t ch = 0; ch < 2; ++ch)
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const float boosted = gain * 2.0f * (fastTanh(3.0f * h[ch][i] + 0.12f) - boosterBias);
-            // h == 0 ? 0 : boosted, decided on the bits so that the loop vectorises.
-            const std::int32_t magnitude = fastMathDetail::bitsOf(h[ch][i]) & 0x7fffffff;
-            const std::int32_t isZero = (magnitude - 1) >> 31;
-            h[ch][i] = fastMathDetail::floatOf(fastMathDetail::bitsOf(boosted) & ~isZero);
-        }
+    if (n == batchSize)
+        boost(h.values.data(), 2 * batchSize, gain);
+    else
+        for (std::size_t ch = 0; ch < 2; ++ch)
+            boost(h[ch], static_cast<int>(n), gain);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t ch = 0; ch < 2; ++ch)
         {

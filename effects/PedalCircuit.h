@@ -40,9 +40,16 @@ public:
     static const std::array<std::array<float, stageCount>, 4> stageFrequencies;
 
 private:
-    using Batch = std::array<float, batchSize>;
     // One batch per channel, side by side, so that a clipper solves both channels in one call.
-    using Batches = std::array<Batch, 2>;
+    struct Batches
+    {
+        std::array<float, 2 * batchSize> values;
+        float* operator[](std::size_t channel) noexcept { return values.data() + channel * batchSize; }
+        const float* operator[](std::size_t channel) const noexcept
+        {
+            return values.data() + channel * batchSize;
+        }
+    };
 
     struct Channel
     {

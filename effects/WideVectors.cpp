@@ -1,5 +1,7 @@
 #include "effects/WideVectors.h"
 
+#include <atomic>
+
 namespace rasmet
 {
 namespace
@@ -14,12 +16,18 @@ bool askProcessor() noexcept
 #endif
 }
 
-const bool wide = askProcessor();
+const bool processorHasWide = askProcessor();
+std::atomic<bool> wideAllowed{true};
 } // namespace
 
 bool wideVectorsAvailable() noexcept
 {
-    return wide;
+    return processorHasWide && wideAllowed.load(std::memory_order_relaxed);
+}
+
+void allowWideVectors(bool allowed) noexcept
+{
+    wideAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 } // namespace rasmet

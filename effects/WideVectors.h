@@ -18,6 +18,10 @@
 namespace rasmet
 {
 
+// True when the processor has AVX2 and the wide builds have not been turned off.
 bool wideVectorsAvailable() noexcept;
+
+// Tests turn the wide builds off to hold the baseline to the same results.
+void allowWideVectors(bool allowed) noexcept;
 
 } // namespace rasmet

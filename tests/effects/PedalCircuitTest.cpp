@@ -44,9 +44,9 @@ TEST(DiodeClipper, SolvesTheDiodeEquationAcrossItsRange)
     EXPECT_EQ(diodeClipper(0.0f, 2200.0f), 0.0f);
 }
 
-// The batch solves every lane with the single solve's arithmetic, in both of its builds; a count
-// that is no multiple of the solver's group checks the partly filled last group.
-TEST(DiodeClipper, BatchBuildsGiveTheSingleSolvesBits)
+// The batch solves every lane with the single solve's arithmetic, on the baseline and on wide
+// vectors; a count that is no multiple of the solver's group checks the partly filled last group.
+TEST(DiodeClipper, BatchSolvesGiveTheSingleSolvesBitsInBothBuilds)
 {
     std::vector<float> v;
     for (float x = 1.0e-7f; x < 20.0f; x *= 1.013f)
@@ -56,23 +56,21 @@ TEST(DiodeClipper, BatchBuildsGiveTheSingleSolvesBits)
     v.push_back(-0.0f);
     const int count = static_cast<int>(v.size());
     ASSERT_NE(count % 16, 0);
-    for (float r : {0.0f, 1000.0f, 2200.0f, 10000.0f, 51000.0f, 551000.0f})
-    {
-        SCOPED_TRACE(testing::Message() << "R " << r);
-        std::vector<float> baseline(v.size(), 9.0f), wide(v.size(), 9.0f), chosen(v.size(), 9.0f);
-        diodeClipperBatchBaseline(v.data(), baseline.data(), count, r);
-        diodeClipperBatch(v.data(), chosen.data(), count, r);
-        for (size_t i = 0; i < v.size(); ++i)
+    for (bool wide : {true, false})
+        for (float r : {0.0f, 1000.0f, 2200.0f, 10000.0f, 51000.0f, 551000.0f})
         {
-            const float single = diodeClipper(v[i], r);
-            ASSERT_EQ(std::memcmp(&baseline[i], &single, sizeof single), 0) << "v " << v[i];
-            ASSERT_EQ(std::memcmp(&chosen[i], &single, sizeof single), 0) << "v " << v[i];
+            SCOPED_TRACE(testing::Message() << "wide " << wide << ", R " << r);
+            std::vector<float> batch(v.size(), 9.0f);
+            {
+                const test::WideVectorsAllowed build(wide);
+                diodeClipperBatch(v.data(), batch.data(), count, r);
+            }
+            for (size_t i = 0; i < v.size(); ++i)
+            {
+                const float single = diodeClipper(v[i], r);
+                ASSERT_EQ(std::memcmp(&batch[i], &single, sizeof single), 0) << "v " << v[i];
+            }
         }
-        if (diodeClipperBatchWide(v.data(), wide.data(), count, r))
-        {
-            EXPECT_EQ(std::memcmp(wide.data(), baseline.data(), v.size() * sizeof(float)), 0);
-        }
-    }
 }
 
 // Small signals keep the RAT linear, so the ratio of two tone settings isolates its filter stage.

@@ -1,4 +1,5 @@
 #include "effects/DistortionPedal.h"
+#include "effects/PedalAmpSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,8 @@ juce::AudioBuffer<float> render(const Scenario& s, int block)
 } // namespace
 
 // Every model's output against hashes of the output this pedal has always produced, at the
-// benchmark's setting and a second one, with a crossfade and ramps, at a small and a large block.
+// benchmark's setting and a second one, with a crossfade and ramps, at a small and a large block,
+// on wide vectors where the processor has them and on the baseline.
 // CORVEL_PRINT_REFERENCE=1 prints the hashes to adopt when the sound changes on purpose.
 TEST(PedalReference, RendersMatchTheReferenceBitForBit)
 {
@@ -111,16 +113,18 @@ TEST(PedalReference, RendersMatchTheReferenceBitForBit)
     const bool print = std::getenv("CORVEL_PRINT_REFERENCE") != nullptr;
     for (const auto& s : scenarios)
         for (int block : {64, 512})
-        {
-            SCOPED_TRACE(testing::Message() << s.name << ", block " << block);
-            const auto out = render(s, block);
-            EXPECT_GT(out.getMagnitude(0, 0, renderLength), 0.05f);
-            const auto hash = hashOf(out);
-            if (print)
-                std::printf("%s, block %d: 0x%016llxull\n", s.name, block,
-                            static_cast<unsigned long long>(hash));
+            for (bool wide : {true, false})
+            {
+                SCOPED_TRACE(testing::Message() << s.name << ", block " << block << ", wide " << wide);
+                const test::WideVectorsAllowed build(wide);
+                const auto out = render(s, block);
+                EXPECT_GT(out.getMagnitude(0, 0, renderLength), 0.05f);
+                const auto hash = hashOf(out);
+                if (print)
+                    std::printf("%s, block %d: 0x%016llxull\n", s.name, block,
+                                static_cast<unsigned long long>(hash));
 #if defined(__x86_64__) && defined(__GLIBC__)
-            EXPECT_EQ(hash, s.expectedHash);
+                EXPECT_EQ(hash, s.expectedHash);
 #endif
-        }
+            }
 }
