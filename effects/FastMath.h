@@ -217,4 +217,35 @@ inline float fastAtanSelected(float x) noexcept
     return floatOf(bitsOf(y) ^ (negative & static_cast<std::int32_t>(0x80000000u)));
 }
 
+// sin in double precision for |x| up to a few thousand: a reduction by pi / 2 in two parts and the
+// classic minimax kernels, within about one ulp of the library's sin (rounded to float, the same
+// value but for the rarest ties). Unlike std::sin it never reports to errno, so its loops vectorise.
+inline double fastSin(double x) noexcept
+{
+    constexpr double twoOverPi = 6.36619772367581382433e-01;
+    constexpr double halfPiHigh = 1.57079632673412561417e+00; // 33 bits: k x halfPiHigh is exact
+    constexpr double halfPiLow = 6.07710050650619224932e-11;
+    constexpr double roundingShift = 6755399441055744.0; // 1.5 x 2^52
+    const double k = (x * twoOverPi + roundingShift) - roundingShift;
+    const double r = (x - k * halfPiHigh) - k * halfPiLow;
+    const double z = r * r;
+    const double sinPart =
+        2.75573137070700676789e-06 + z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10);
+    const double sinR =
+        r + z * r *
+                (-1.66666666666666324348e-01 +
+                 z * (8.33333333332248946124e-03 + z * (-1.98412698298579493134e-04 + z * sinPart)));
+    const double cosPart =
+        -2.75573143513906633035e-07 + z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11);
+    const double cosSeries =
+        z * (4.16666666666666019037e-02 +
+             z * (-1.38888888888741095749e-03 + z * (2.48015872894767294178e-05 + z * cosPart)));
+    const double half = 0.5 * z;
+    const double w = 1.0 - half;
+    const double cosR = w + (((1.0 - w) - half) + z * cosSeries);
+    const auto quadrant = static_cast<std::int64_t>(k) & 3;
+    const double magnitude = (quadrant & 1) != 0 ? cosR : sinR;
+    return (quadrant & 2) != 0 ? -magnitude : magnitude;
+}
+
 } // namespace rasmet

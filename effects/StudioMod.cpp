@@ -180,8 +180,9 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
         morph[s] = character.tick();
         lowestMorph = std::min(lowestMorph, morph[s]);
         highestMorph = std::max(highestMorph, morph[s]);
-        lfo[0][s] = static_cast<float>(std::sin(modPhase));
-        lfo[1][s] = static_cast<float>(std::sin(modPhase + widthLane[s] / 100.0 * (twoPi / 2.0)));
+        const double rightPhase = modPhase + widthLane[s] / 100.0 * (twoPi / 2.0);
+        lfo[0][s] = static_cast<float>(reference ? std::sin(modPhase) : fastSin(modPhase));
+        lfo[1][s] = static_cast<float>(reference ? std::sin(rightPhase) : fastSin(rightPhase));
         advancePhase(rateLane[s]);
     }
     for (size_t s = 0; s < m; ++s)

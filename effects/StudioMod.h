@@ -25,8 +25,8 @@ public:
 
     double phase() const noexcept { return modPhase; }
 
-    // Tests compare with the library's exp and tan and with every read blended, as this section
-    // once computed its phaser.
+    // Tests compare with the library's sin, exp and tan and with every read blended, as this section
+    // once computed its modulator and phaser.
     void setReferenceArithmetic(bool enabled) noexcept { reference = enabled; }
 
     // Empties the lines without moving the modulator (their readable part is already silent).

@@ -61,3 +61,22 @@ TEST(FastMath, SelectedAtanGivesTheBranchingAtansBits)
     for (const float x : xs)
         ASSERT_EQ(bitsOf(rasmet::fastAtanSelected(x)), bitsOf(rasmet::fastAtan(x))) << x;
 }
+
+// Over the modulator's phases (0 to 3 pi, the stereo offset included) the double sine stays within
+// about one ulp of the library's, and rounded to float it gives the library's value.
+TEST(FastMath, SinRoundsToTheLibrarysFloat)
+{
+    double worst = 0.0;
+    int floatMismatches = 0;
+    for (int i = 0; i <= 2000000; ++i)
+    {
+        const double x = 3.0 * 3.141592653589793 * i / 2000000.0 + 1e-9 * (i % 7);
+        const double ours = rasmet::fastSin(x);
+        const double reference = std::sin(x);
+        worst = std::max(worst, std::abs(ours - reference));
+        floatMismatches += static_cast<float>(ours) != static_cast<float>(reference);
+    }
+    EXPECT_LT(worst, 3e-16);
+    EXPECT_EQ(floatMismatches, 0);
+    EXPECT_EQ(rasmet::fastSin(0.0), 0.0);
+}
