@@ -9,6 +9,11 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define CORVEL_DRIVE_SSE2 1
+#endif
+
 namespace rasmet
 {
 
@@ -171,6 +176,43 @@ void StudioDrive::shapeBlock(float* left, float* right, int count, int first,
     // The tone, the cabinet band and the level: recursive filters, both channels side by side.
     auto& l = channels[0];
     auto& r = channels[1];
+#if CORVEL_DRIVE_SSE2
+    // Left and right in the two low lanes of one register: the same operations, lane by lane.
+    const auto pair = [](float a, float b) { return _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)); };
+    __m128 toneState = pair(l.tone, r.tone);
+    __m128 upperState = pair(l.upper, r.upper);
+    __m128 lowerState = pair(l.lower, r.lower);
+    const __m128 upperA = _mm_set1_ps(upperCoefficient);
+    const __m128 upperB = _mm_set1_ps(1.0f - upperCoefficient);
+    const __m128 lowerA = _mm_set1_ps(lowerCoefficient);
+    const __m128 lowerB = _mm_set1_ps(1.0f - lowerCoefficient);
+    for (size_t i = 0; i < m; ++i)
+    {
+        const size_t s = host(i);
+        const __m128 a = _mm_set1_ps(tone[s]);
+        const __m128 oneMinusA = _mm_set1_ps(1.0f - tone[s]);
+        const __m128 band = _mm_set1_ps(cabinet[s] / 100.0f);
+        const __m128 u = pair(left[i], right[i]);
+        const __m128 h = _mm_add_ps(_mm_mul_ps(oneMinusA, u), _mm_mul_ps(a, toneState));
+        toneState = h;
+        upperState = _mm_add_ps(_mm_mul_ps(upperA, upperState), _mm_mul_ps(upperB, h));
+        lowerState = _mm_add_ps(_mm_mul_ps(lowerA, lowerState), _mm_mul_ps(lowerB, upperState));
+        const __m128 bandPass = _mm_sub_ps(_mm_sub_ps(upperState, lowerState), h);
+        const __m128 out = _mm_mul_ps(_mm_set1_ps(level[s]), _mm_add_ps(h, _mm_mul_ps(band, bandPass)));
+        left[i] = _mm_cvtss_f32(out);
+        right[i] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+    alignas(16) float states[3][4];
+    _mm_store_ps(states[0], toneState);
+    _mm_store_ps(states[1], upperState);
+    _mm_store_ps(states[2], lowerState);
+    l.tone = states[0][0];
+    r.tone = states[0][1];
+    l.upper = states[1][0];
+    r.upper = states[1][1];
+    l.lower = states[2][0];
+    r.lower = states[2][1];
+#else
     for (size_t i = 0; i < m; ++i)
     {
         const size_t s = host(i);
@@ -187,6 +229,7 @@ void StudioDrive::shapeBlock(float* left, float* right, int count, int first,
         left[i] = level[s] * (hl + band * ((vl - wl) - hl));
         right[i] = level[s] * (hr + band * ((vr - wr) - hr));
     }
+#endif
 }
 
 void StudioDrive::process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& driveOn,
