@@ -435,6 +435,65 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
     }
 }
 
+namespace
+{
+// One string voice through a stretch: what it reads with, and the state it carries on with.
+struct StringPass
+{
+    StringVoice* voice = nullptr;
+    int slot = 0;
+    int rendered = 0;
+    bool sameSides = false;
+    bool held = false; // settled, straight, without decay or fade: the positions alone carry on
+    double end = 0.0, start = 0.0, frameCount = 0.0, perBrightnessFrame = 0.0;
+    float gain = 0.0f, volume = 0.0f, pressureTarget = 0.0f;
+    double modDepth = 0.0, bendRate = 0.0;
+    double position = 0.0;
+    float envelope = 0.0f, level = 0.0f, fadeProgress = 0.0f, pressure = 0.0f;
+    float lowLeft = 0.0f, lowRight = 0.0f;
+};
+
+// Two voices' runs at once, one frame of each per step: the two carried chains (the read position,
+// or the tone filter) overlap instead of waiting on each other. Each voice's values, and the order
+// in which they are summed into a frame, stay what they are alone.
+void holdPositions(StringPass& a, VoiceRun& runA, StringPass& b, VoiceRun& runB, int frames) noexcept
+{
+    double pa = a.position;
+    double pb = b.position;
+    const double ra = a.bendRate;
+    const double rb = b.bendRate;
+    for (int f = 0; f < frames; ++f)
+    {
+        runA.position[f] = pa;
+        runB.position[f] = pb;
+        pa += ra;
+        pb += rb;
+    }
+    a.position = pa;
+    b.position = pb;
+}
+
+void mixMonoPair(StringPass& a, const VoiceRun& runA, StringPass& b, const VoiceRun& runB, float k,
+                 float* left, float* right, int frames) noexcept
+{
+    float lowA = a.lowLeft;
+    float lowB = b.lowLeft;
+    for (int f = 0; f < frames; ++f)
+    {
+        const float xa = runA.left[f];
+        const float xb = runB.left[f];
+        lowA = k * lowA + (1.0f - k) * xa;
+        lowB = k * lowB + (1.0f - k) * xb;
+        const float ya = ((xa - lowA) * runA.shade[f] + xa) * runA.amp[f];
+        const float yb = ((xb - lowB) * runB.shade[f] + xb) * runB.amp[f];
+        left[f] = left[f] + ya + yb;
+        right[f] = right[f] + ya + yb;
+    }
+    a.lowLeft = a.lowRight = lowA;
+    b.lowLeft = b.lowRight = lowB;
+}
+} // namespace
+
 int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
 {
     const float k = toneCoefficient;
@@ -445,109 +504,149 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
     // The read moves on by at most this share of its rate per frame: mod wheel and pressure vibrato
     // together bend it by under 2 %.
     constexpr double widestStep = 1.05;
-    VoiceRun run;
-    int sounding = 0;
-    for (int i = 0; i < strings.highWater(); ++i)
-    {
-        StringVoice& v = strings[i];
-        if (v.isFree())
-            continue;
-        const Recording& r = *v.recording;
-        const Recording* mic = v.micRecording;
-        const ChannelControllers& ch = controllers[v.channel];
 
-        // Where the voice reads, and how loud, until it ends.
-        const double end = r.frameCount - 2;
-        const double start = r.startOffset;
-        const double frameCount = r.frameCount;
-        const double perBrightnessFrame = 1.0 / (r.sampleRate * 0.065);
-        const float gain = v.velocityGain;
-        const float volume = ch.volume;
-        const float pressureTarget =
-            std::max(v.key >= 0 ? ch.keyPressure[at(v.key & 127)] : 0.0f, ch.channelPressure);
-        const double modDepth = ch.modWheel * 0.0025;
-        const double bendRate = static_cast<double>(ch.pitchBendRatio) * v.rate;
-        const float brightness = v.brightness;
-        const float palmDecay = v.palmDecay;
-        const float fadeStep = v.fadeStep;
-        const float fadeFrom = v.fadeFrom;
-        const float fadeSpan = v.fadeTo - v.fadeFrom;
-        double position = v.position;
-        float envelope = v.envelope;
-        float level = v.level;
-        float fadeProgress = v.fadeProgress;
-        float pressure = v.pressure;
-        int rendered = 0;
+    // Where the voice reads, and how loud, until it ends.
+    const auto begin = [&](StringPass& p, int slot)
+    {
+        StringVoice& v = strings[slot];
+        const Recording& r = *v.recording;
+        const ChannelControllers& ch = controllers[v.channel];
+        p.voice = &v;
+        p.slot = slot;
+        p.rendered = 0;
+        p.end = r.frameCount - 2;
+        p.start = r.startOffset;
+        p.frameCount = r.frameCount;
+        p.perBrightnessFrame = 1.0 / (r.sampleRate * 0.065);
+        p.gain = v.velocityGain;
+        p.volume = ch.volume;
+        p.pressureTarget = std::max(v.key >= 0 ? ch.keyPressure[at(v.key & 127)] : 0.0f, ch.channelPressure);
+        p.modDepth = ch.modWheel * 0.0025;
+        p.bendRate = static_cast<double>(ch.pitchBendRatio) * v.rate;
+        p.position = v.position;
+        p.envelope = v.envelope;
+        p.level = v.level;
+        p.fadeProgress = v.fadeProgress;
+        p.pressure = v.pressure;
+        p.lowLeft = v.lowLeft;
+        p.lowRight = v.lowRight;
 
         // The read only moves on, so once the attack and the brightness have run out and the tail is
         // beyond the stretch, they are exactly 1, 1 and 0 for every frame of it; and without vibrato,
         // palm decay or a fade, the read moves on by the bent rate and the level holds.
-        const double played = position - start;
+        const double played = p.position - p.start;
         const bool settled =
-            played * perAttackFrame >= 1.0 && played * perBrightnessFrame >= 1.0 &&
-            (frameCount - (position + (frames + 1) * bendRate * widestStep)) * perTailFrame >= 1.0;
-        const bool straight = modDepth == 0.0 && pressure == 0.0f && pressureTarget == 0.0f;
-        if (settled && straight && palmDecay == 1.0f && fadeProgress >= 1.0f)
-        {
-            if (!(level * envelope < engineConfig::silenceLevel))
-            {
-                for (; rendered < frames; ++rendered)
-                {
-                    run.position[rendered] = position;
-                    position += bendRate;
-                }
-                std::fill(run.amp, run.amp + frames, envelope * gain * level * volume);
-                std::fill(run.shade, run.shade + frames, static_cast<float>(0.0) * brightness - palmShade);
-            }
-        }
-        else
-        {
-            // First what carries from frame to frame, then, in a loop of its own that vectorises,
-            // what each frame works out from it.
-            const float* vibratoValues = straight ? nullptr : vibrato(frames);
-            for (; rendered < frames; ++rendered)
-            {
-                if (position >= end || level * envelope < engineConfig::silenceLevel)
-                    break;
-                const int f = rendered;
-                run.position[f] = position;
-                run.envelope[f] = envelope;
-                run.level[f] = level;
-                if (straight)
-                    position += bendRate;
-                else
-                {
-                    pressure = q * pressure + (1.0f - q) * pressureTarget;
-                    position += (1.0 + (modDepth + pressure * 0.0145) * vibratoValues[f]) * bendRate;
-                }
-                envelope *= palmDecay;
-                if (fadeProgress < 1.0f)
-                {
-                    fadeProgress = std::min(fadeProgress + fadeStep, 1.0f);
-                    const float p = fadeProgress;
-                    level = (3.0f - 2.0f * p) * p * p * fadeSpan + fadeFrom;
-                }
-            }
-            shapeStringRun(run, rendered,
-                           {start, perAttackFrame, frameCount, perTailFrame, perBrightnessFrame, gain, volume,
-                            brightness, palmShade});
-        }
+            played * perAttackFrame >= 1.0 && played * p.perBrightnessFrame >= 1.0 &&
+            (p.frameCount - (p.position + (frames + 1) * p.bendRate * widestStep)) * perTailFrame >= 1.0;
+        const bool straight = p.modDepth == 0.0 && p.pressure == 0.0f && p.pressureTarget == 0.0f;
+        p.held = settled && straight && v.palmDecay == 1.0f && p.fadeProgress >= 1.0f &&
+                 !(p.level * p.envelope < engineConfig::silenceLevel);
+    };
 
-        // The recordings at those positions.
-        bool sameSides = false;
+    // A held voice's level and brightness for the whole stretch.
+    const auto fillHeld = [&](const StringPass& p, VoiceRun& run)
+    {
+        std::fill(run.amp, run.amp + frames, p.envelope * p.gain * p.level * p.volume);
+        std::fill(run.shade, run.shade + frames, static_cast<float>(0.0) * p.voice->brightness - palmShade);
+    };
+
+    const auto shape = [&](StringPass& p, VoiceRun& run)
+    {
+        const StringVoice& v = *p.voice;
+        const bool settled = p.held;
+        if (settled)
+        {
+            double position = p.position;
+            for (int f = 0; f < frames; ++f)
+            {
+                run.position[f] = position;
+                position += p.bendRate;
+            }
+            p.position = position;
+            p.rendered = frames;
+            fillHeld(p, run);
+            return;
+        }
+        const double played = p.position - p.start;
+        const bool settledNow =
+            played * perAttackFrame >= 1.0 && played * p.perBrightnessFrame >= 1.0 &&
+            (p.frameCount - (p.position + (frames + 1) * p.bendRate * widestStep)) * perTailFrame >= 1.0;
+        const bool straight = p.modDepth == 0.0 && p.pressure == 0.0f && p.pressureTarget == 0.0f;
+        if (settledNow && straight && v.palmDecay == 1.0f && p.fadeProgress >= 1.0f)
+            return; // silent: it ends at once
+
+        // First what carries from frame to frame, then, in a loop of its own that vectorises, what
+        // each frame works out from it.
+        const float* vibratoValues = straight ? nullptr : vibrato(frames);
+        const float palmDecay = v.palmDecay;
+        const float fadeStep = v.fadeStep;
+        const float fadeFrom = v.fadeFrom;
+        const float fadeSpan = v.fadeTo - v.fadeFrom;
+        double position = p.position;
+        float envelope = p.envelope;
+        float level = p.level;
+        float fadeProgress = p.fadeProgress;
+        float pressure = p.pressure;
+        int rendered = 0;
+        for (; rendered < frames; ++rendered)
+        {
+            if (position >= p.end || level * envelope < engineConfig::silenceLevel)
+                break;
+            const int f = rendered;
+            run.position[f] = position;
+            run.envelope[f] = envelope;
+            run.level[f] = level;
+            if (straight)
+                position += p.bendRate;
+            else
+            {
+                pressure = q * pressure + (1.0f - q) * p.pressureTarget;
+                position += (1.0 + (p.modDepth + pressure * 0.0145) * vibratoValues[f]) * p.bendRate;
+            }
+            envelope *= palmDecay;
+            if (fadeProgress < 1.0f)
+            {
+                fadeProgress = std::min(fadeProgress + fadeStep, 1.0f);
+                const float x = fadeProgress;
+                level = (3.0f - 2.0f * x) * x * x * fadeSpan + fadeFrom;
+            }
+        }
+        shapeStringRun(run, rendered,
+                       {p.start, perAttackFrame, p.frameCount, perTailFrame, p.perBrightnessFrame, p.gain,
+                        p.volume, v.brightness, palmShade});
+        p.position = position;
+        p.envelope = envelope;
+        p.level = level;
+        p.fadeProgress = fadeProgress;
+        p.pressure = pressure;
+        p.rendered = rendered;
+    };
+
+    // The recordings at those positions.
+    const auto read = [&](StringPass& p, VoiceRun& run)
+    {
+        StringVoice& v = *p.voice;
+        const Recording& r = *v.recording;
+        const Recording* mic = v.micRecording;
         withBlend(levels.blend, mic != nullptr,
                   [&](auto tag) {
-                      sameSides =
-                          readRun<decltype(tag)::value>(run, rendered, r, mic, levels.microphone, v.taps);
+                      p.sameSides =
+                          readRun<decltype(tag)::value>(run, p.rendered, r, mic, levels.microphone, v.taps);
                   });
+    };
 
-        // The palm tone filter, the attack brightness and the mix. Where both sides hear the same
-        // samples from the same filter state, one filter serves both.
-        float lowLeft = v.lowLeft;
-        float lowRight = v.lowRight;
-        if (sameSides && sameBits(lowLeft, lowRight))
+    // Where both sides hear the same samples from the same filter state, one filter serves both.
+    const auto monoFilter = [](const StringPass& p)
+    { return p.sameSides && sameBits(p.lowLeft, p.lowRight); };
+
+    // The palm tone filter, the attack brightness and the mix.
+    const auto mix = [&](StringPass& p, const VoiceRun& run)
+    {
+        float lowLeft = p.lowLeft;
+        float lowRight = p.lowRight;
+        if (monoFilter(p))
         {
-            for (int f = 0; f < rendered; ++f)
+            for (int f = 0; f < p.rendered; ++f)
             {
                 const float x = run.left[f];
                 lowLeft = k * lowLeft + (1.0f - k) * x;
@@ -559,8 +658,8 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         }
         else
         {
-            const float* rightSide = sameSides ? run.left : run.right;
-            for (int f = 0; f < rendered; ++f)
+            const float* rightSide = p.sameSides ? run.left : run.right;
+            for (int f = 0; f < p.rendered; ++f)
             {
                 const float xL = run.left[f];
                 const float xR = rightSide[f];
@@ -571,21 +670,67 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
                 right[f] += ((xR - lowRight) * g + xR) * run.amp[f];
             }
         }
+        p.lowLeft = lowLeft;
+        p.lowRight = lowRight;
+    };
 
-        if (rendered < frames)
+    int sounding = 0;
+    const auto finish = [&](const StringPass& p)
+    {
+        if (p.rendered < frames)
         {
-            endStringVoice(i, frameClock + rendered);
-            continue;
+            endStringVoice(p.slot, frameClock + p.rendered);
+            return;
         }
-        v.position = position;
-        v.envelope = envelope;
-        v.level = level;
-        v.fadeProgress = fadeProgress;
-        v.lowLeft = lowLeft;
-        v.lowRight = lowRight;
-        v.pressure = pressure;
+        StringVoice& v = *p.voice;
+        v.position = p.position;
+        v.envelope = p.envelope;
+        v.level = p.level;
+        v.fadeProgress = p.fadeProgress;
+        v.lowLeft = p.lowLeft;
+        v.lowRight = p.lowRight;
+        v.pressure = p.pressure;
         ++sounding;
+    };
+
+    // Voices go in pairs, each step of the pair as far as the two can share it.
+    VoiceRun runs[2];
+    StringPass passes[2];
+    int pending = 0;
+    const auto flush = [&]
+    {
+        StringPass& a = passes[0];
+        StringPass& b = passes[1];
+        if (pending == 2 && a.held && b.held)
+        {
+            holdPositions(a, runs[0], b, runs[1], frames);
+            a.rendered = b.rendered = frames;
+            fillHeld(a, runs[0]);
+            fillHeld(b, runs[1]);
+        }
+        else
+            for (int n = 0; n < pending; ++n)
+                shape(passes[n], runs[n]);
+        for (int n = 0; n < pending; ++n)
+            read(passes[n], runs[n]);
+        if (pending == 2 && a.rendered == b.rendered && monoFilter(a) && monoFilter(b))
+            mixMonoPair(a, runs[0], b, runs[1], k, left, right, a.rendered);
+        else
+            for (int n = 0; n < pending; ++n)
+                mix(passes[n], runs[n]);
+        for (int n = 0; n < pending; ++n)
+            finish(passes[n]);
+        pending = 0;
+    };
+    for (int i = 0; i < strings.highWater(); ++i)
+    {
+        if (strings[i].isFree())
+            continue;
+        begin(passes[pending], i);
+        if (++pending == 2)
+            flush();
     }
+    flush();
     return sounding;
 }
 
