@@ -1,7 +1,6 @@
 #include "effects/DistortionPedal.h"
 
 #include "effects/EngineChunks.h"
-#include "effects/Oversampler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +8,7 @@
 namespace rasmet
 {
 
-DistortionPedal::DistortionPedal() : oversampler(makeOversampler())
+DistortionPedal::DistortionPedal()
 {
     for (size_t i = 0; i < circuits.size(); ++i)
         circuits[i].prepare(oversamplingFactor * 48000.0, static_cast<int>(i));
@@ -20,7 +19,7 @@ DistortionPedal::~DistortionPedal() = default;
 void DistortionPedal::prepare(double sampleRate, int maximumBlockSize, const PedalSettings& settings)
 {
     largestChunk = std::max(32, maximumBlockSize);
-    latency = prepareOversampler(*oversampler, largestChunk);
+    latency = oversampler.prepare(largestChunk);
     rows.prepare(largestChunk);
     dryPath.prepare(latency, LatencyAlignedDelay::BelowOneSample::delayOneSample);
 
@@ -75,7 +74,7 @@ void DistortionPedal::clearCircuits() noexcept
 
 void DistortionPedal::reset() noexcept
 {
-    oversampler->reset();
+    oversampler.reset();
     clearCircuits();
     dryPath.reset();
     rows.clear();
@@ -116,25 +115,22 @@ void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
     if (bypassed)
     {
         // Switching on starts from silence in the filters, like a pedal just powered up.
-        oversampler->reset();
+        oversampler.reset();
         clearCircuits();
         restartLawRefreshes();
         bypassed = false;
     }
 
-    float* channels[] = {left, right};
-    const juce::dsp::AudioBlock<float> hostBlock(channels, 2, static_cast<size_t>(n));
-    auto upsampled = oversampler->processSamplesUp(hostBlock);
-    float* upLeft = upsampled.getChannelPointer(0);
-    float* upRight = upsampled.getChannelPointer(1);
+    oversampler.processUp(left, right, n);
+    float* upLeft = oversampler.oversampled(0);
+    float* upRight = oversampler.oversampled(1);
 
     const int oversampledCount = oversamplingFactor * n;
     for (int base = 0; base < oversampledCount; base += controlBlockSize)
         processOversampled(upLeft + base, upRight + base, base,
                            std::min(controlBlockSize, oversampledCount - base));
 
-    juce::dsp::AudioBlock<float> outputBlock(channels, 2, static_cast<size_t>(n));
-    oversampler->processSamplesDown(outputBlock);
+    oversampler.processDown(left, right, n);
     rows.blendInto(left, right, n);
 }
 

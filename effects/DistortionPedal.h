@@ -5,15 +5,14 @@
 #include "effects/EffectSettings.h"
 #include "effects/GainSmoother.h"
 #include "effects/LatencyAlignedDelay.h"
+#include "effects/Oversampler.h"
 #include "effects/PedalCircuit.h"
 #include "effects/PedalModels.h"
 #include "effects/RampSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <memory>
 
 namespace rasmet
 {
@@ -67,7 +66,7 @@ private:
     PedalSettings current;
     int largestChunk = 32;
     int latency = 0;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    StereoOversampler oversampler;
     LatencyAlignedDelay dryPath;
     DryWetRows rows;
     std::array<PedalCircuit, pedalModelCount> circuits;
