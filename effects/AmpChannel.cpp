@@ -20,9 +20,84 @@ AmpCoefficients AmpCoefficients::at(double oversampledRate) noexcept
     return k;
 }
 
-void AmpChannels::process(float* left, float* right, int count, const AmpCoefficients& k,
-                          const AmpControlBlock& u) noexcept
+bool AmpChannels::isClear() const noexcept
 {
+    for (const auto& s : states)
+        if (s.dcIn != 0.0f || s.dcOut != 0.0f || s.lowBand != 0.0f || s.lowMidBand != 0.0f ||
+            s.cabinetRumble != 0.0f || s.cabinetBand != 0.0f)
+            return false;
+    const bool startsFromZero = states[0].preShaped == 0.0f && states[1].preShaped == 0.0f;
+    if (skipped == 0)
+        return startsFromZero;
+    // The pre-shaper of zero is exactly zero: a catch-up over zeros from zero gives zero.
+    const int count = std::min(skipped, historyLength);
+    for (const auto& channel : history)
+        for (int i = 0; i < count; ++i)
+            if (channel[static_cast<std::size_t>((historyWrite - 1 - i) & (historyLength - 1))] != 0.0f)
+                return false;
+    return skipped > historyLength || startsFromZero;
+}
+
+template <bool held>
+void AmpChannels::toneStack(const float* left, const float* right, float* stack, std::size_t n,
+                            const AmpCoefficients& k, const AmpControlBlock& u, State& a, State& b) noexcept
+{
+    // Held controls come from registers instead of their rows; the arithmetic is the same.
+    const float gain0 = u.gain[0], bass0 = u.bass[0], mid0 = u.mid[0], treble0 = u.treble[0];
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        const float gain = held ? gain0 : u.gain[j];
+        const float bass = held ? bass0 : u.bass[j];
+        const float mid = held ? mid0 : u.mid[j];
+        const float treble = held ? treble0 : u.treble[j];
+        a.dcOut = left[j] - a.dcIn + 0.99965f * a.dcOut;
+        b.dcOut = right[j] - b.dcIn + 0.99965f * b.dcOut;
+        a.dcIn = left[j];
+        b.dcIn = right[j];
+        const float ca = a.dcOut, cb = b.dcOut;
+        a.lowBand = k.toneLow * a.lowBand + (1.0f - k.toneLow) * ca;
+        b.lowBand = k.toneLow * b.lowBand + (1.0f - k.toneLow) * cb;
+        a.lowMidBand = k.toneHigh * a.lowMidBand + (1.0f - k.toneHigh) * ca;
+        b.lowMidBand = k.toneHigh * b.lowMidBand + (1.0f - k.toneHigh) * cb;
+        stack[j] =
+            gain * (bass * a.lowBand + mid * (a.lowMidBand - a.lowBand) + treble * (ca - a.lowMidBand));
+        stack[n + j] =
+            gain * (bass * b.lowBand + mid * (b.lowMidBand - b.lowBand) + treble * (cb - b.lowMidBand));
+    }
+}
+
+void AmpChannels::keepHistory(const float* stack, std::size_t n) noexcept
+{
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        const auto at = static_cast<std::size_t>((historyWrite + static_cast<int>(j)) & (historyLength - 1));
+        history[0][at] = stack[j];
+        history[1][at] = stack[n + j];
+    }
+    historyWrite = (historyWrite + static_cast<int>(n)) & (historyLength - 1);
+    skipped = std::min(skipped + static_cast<int>(n), historyLength + 1);
+}
+
+void AmpChannels::catchUpPreShaper(const AmpCoefficients& k, State& a, State& b) noexcept
+{
+    const int count = std::min(skipped, historyLength);
+    float pa = skipped <= historyLength ? a.preShaped : 0.0f;
+    float pb = skipped <= historyLength ? b.preShaped : 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto at = static_cast<std::size_t>((historyWrite - count + i) & (historyLength - 1));
+        pa = k.preShaper * pa + (1.0f - k.preShaper) * ampShapers::preShaper(history[0][at]);
+        pb = k.preShaper * pb + (1.0f - k.preShaper) * ampShapers::preShaper(history[1][at]);
+    }
+    a.preShaped = pa;
+    b.preShaped = pb;
+    skipped = 0;
+}
+
+void AmpChannels::process(float* left, float* right, int count, const AmpCoefficients& k,
+                          const AmpControlBlock& u, bool everySample) noexcept
+{
+    static_assert((historyLength & (historyLength - 1)) == 0 && historyLength >= AmpControlBlock::size);
     constexpr auto capacity = static_cast<std::size_t>(2 * AmpControlBlock::size);
     const auto n = static_cast<std::size_t>(std::clamp(count, 0, AmpControlBlock::size));
     const std::size_t both = 2 * n;
@@ -33,29 +108,43 @@ void AmpChannels::process(float* left, float* right, int count, const AmpCoeffic
     // every sample would store and reload them on the recurrence's critical path.
     State a = states[0], b = states[1];
 
-    // DC blocker and tone stack.
-    for (std::size_t j = 0; j < n; ++j)
-    {
-        a.dcOut = left[j] - a.dcIn + 0.99965f * a.dcOut;
-        b.dcOut = right[j] - b.dcIn + 0.99965f * b.dcOut;
-        a.dcIn = left[j];
-        b.dcIn = right[j];
-        const float ca = a.dcOut, cb = b.dcOut;
-        a.lowBand = k.toneLow * a.lowBand + (1.0f - k.toneLow) * ca;
-        b.lowBand = k.toneLow * b.lowBand + (1.0f - k.toneLow) * cb;
-        a.lowMidBand = k.toneHigh * a.lowMidBand + (1.0f - k.toneHigh) * ca;
-        b.lowMidBand = k.toneHigh * b.lowMidBand + (1.0f - k.toneHigh) * cb;
-        stack[j] = u.gain[j] * (u.bass[j] * a.lowBand + u.mid[j] * (a.lowMidBand - a.lowBand) +
-                                u.treble[j] * (ca - a.lowMidBand));
-        stack[n + j] = u.gain[j] * (u.bass[j] * b.lowBand + u.mid[j] * (b.lowMidBand - b.lowBand) +
-                                    u.treble[j] * (cb - b.lowMidBand));
-    }
+    if (u.held)
+        toneStack<true>(left, right, stack, n, k, u, a, b);
+    else
+        toneStack<false>(left, right, stack, n, k, u, a, b);
 
     if (u.clean)
         for (std::size_t i = 0; i < both; ++i)
             cleanOut[i] = ampShapers::clean(stack[i]);
     else
         std::fill_n(cleanOut, both, 0.0f);
+
+    const auto cabinet = [&](const float* p, std::size_t j, float& rumble, float& band) noexcept
+    {
+        rumble = k.cabinetLow * rumble + (1.0f - k.cabinetLow) * p[j];
+        band = k.cabinetHigh * band + (1.0f - k.cabinetHigh) * (p[j] - rumble);
+        return u.level[j] * (u.cabinet[j] * band + (1.0f - u.cabinet[j]) * p[j]);
+    };
+
+    if (!(u.crunch || u.lead || everySample))
+    {
+        keepHistory(stack, n);
+        // The type is at most 1 throughout, so the blend weights of crunch and lead are zero and
+        // the blend comes to the clean output plus zero.
+        for (std::size_t i = 0; i < both; ++i)
+            shaped[i] = cleanOut[i] + 0.0f;
+        for (std::size_t j = 0; j < n; ++j)
+        {
+            left[j] = cabinet(shaped, j, a.cabinetRumble, a.cabinetBand);
+            right[j] = cabinet(shaped + n, j, b.cabinetRumble, b.cabinetBand);
+        }
+        states[0] = a;
+        states[1] = b;
+        return;
+    }
+
+    if (skipped > 0)
+        catchUpPreShaper(k, a, b);
     for (std::size_t i = 0; i < both; ++i)
         shaped[i] = ampShapers::preShaper(stack[i]);
     for (std::size_t j = 0; j < n; ++j)
@@ -80,14 +169,13 @@ void AmpChannels::process(float* left, float* right, int count, const AmpCoeffic
     // Type blend and cabinet.
     for (std::size_t j = 0; j < n; ++j)
     {
-        const float pa = ampShapers::blend(u.type[j], cleanOut[j], crunchOut[j], shaped[j]);
-        const float pb = ampShapers::blend(u.type[j], cleanOut[n + j], crunchOut[n + j], shaped[n + j]);
-        a.cabinetRumble = k.cabinetLow * a.cabinetRumble + (1.0f - k.cabinetLow) * pa;
-        b.cabinetRumble = k.cabinetLow * b.cabinetRumble + (1.0f - k.cabinetLow) * pb;
-        a.cabinetBand = k.cabinetHigh * a.cabinetBand + (1.0f - k.cabinetHigh) * (pa - a.cabinetRumble);
-        b.cabinetBand = k.cabinetHigh * b.cabinetBand + (1.0f - k.cabinetHigh) * (pb - b.cabinetRumble);
-        left[j] = u.level[j] * (u.cabinet[j] * a.cabinetBand + (1.0f - u.cabinet[j]) * pa);
-        right[j] = u.level[j] * (u.cabinet[j] * b.cabinetBand + (1.0f - u.cabinet[j]) * pb);
+        stack[j] = ampShapers::blend(u.type[j], cleanOut[j], crunchOut[j], shaped[j]);
+        stack[n + j] = ampShapers::blend(u.type[j], cleanOut[n + j], crunchOut[n + j], shaped[n + j]);
+    }
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        left[j] = cabinet(stack, j, a.cabinetRumble, a.cabinetBand);
+        right[j] = cabinet(stack + n, j, b.cabinetRumble, b.cabinetBand);
     }
 
     states[0] = a;

@@ -3,6 +3,7 @@
 #include "effects/AmpShapers.h"
 
 #include <array>
+#include <cstddef>
 
 namespace rasmet
 {
@@ -20,7 +21,8 @@ struct AmpCoefficients
 };
 
 // The amplifier's controls for a block of oversampled samples, per sample: the type (0..3), linear
-// gains and the cabinet amount (0..1); and which shapers any sample of the block needs.
+// gains and the cabinet amount (0..1); which shapers any sample of the block needs; and whether every
+// row holds one value throughout.
 struct AmpControlBlock
 {
     static constexpr int size = 64;
@@ -28,6 +30,7 @@ struct AmpControlBlock
 
     Row type{}, gain{}, bass{}, mid{}, treble{}, cabinet{}, level{};
     bool clean = false, crunch = false, lead = false;
+    bool held = false;
 };
 
 // Both channels of the amplifier: DC blocker, tone stack, shapers and cabinet, with their filter
@@ -36,21 +39,28 @@ struct AmpControlBlock
 // over both channels that the compiler vectorises. A shaper outside its type range is skipped for
 // the block or, where some sample needs it, evaluated where its blend weight is zero, so the result
 // is the same either way.
+//
+// The pre-shaper feeds only the crunch and lead shapers. While neither is needed it is not worked
+// out: the tone stack's last outputs are kept instead, and when it is needed again its 6 kHz
+// low-pass is run over them. Up to `historyLength` samples later that is exactly the skipped work;
+// after longer, the low-pass starts from zero that many samples back, where the old state has
+// fallen below 1e-20 of itself.
 class AmpChannels
 {
 public:
-    // n samples of each channel in place, n <= AmpControlBlock::size.
-    void process(float* left, float* right, int n, const AmpCoefficients& k,
-                 const AmpControlBlock& u) noexcept;
-    void clear() noexcept { states = {}; }
-    bool isClear() const noexcept
+    static constexpr int historyLength = 256;
+
+    // n samples of each channel in place, n <= AmpControlBlock::size. With `everySample` the
+    // pre-shaper runs on every sample, needed or not.
+    void process(float* left, float* right, int n, const AmpCoefficients& k, const AmpControlBlock& u,
+                 bool everySample = false) noexcept;
+    void clear() noexcept
     {
-        for (const auto& s : states)
-            if (s.dcIn != 0.0f || s.dcOut != 0.0f || s.lowBand != 0.0f || s.lowMidBand != 0.0f ||
-                s.preShaped != 0.0f || s.cabinetRumble != 0.0f || s.cabinetBand != 0.0f)
-                return false;
-        return true;
+        states = {};
+        skipped = 0;
     }
+    // Every state, the pre-shaper's as it would be worked out now included, is exactly zero.
+    bool isClear() const noexcept;
 
 private:
     struct State
@@ -64,7 +74,16 @@ private:
         float cabinetBand = 0.0f;
     };
 
+    template <bool held>
+    void toneStack(const float* left, const float* right, float* stack, std::size_t n,
+                   const AmpCoefficients& k, const AmpControlBlock& u, State& a, State& b) noexcept;
+    void keepHistory(const float* stack, std::size_t n) noexcept;
+    void catchUpPreShaper(const AmpCoefficients& k, State& a, State& b) noexcept;
+
     std::array<State, 2> states{};
+    std::array<std::array<float, historyLength>, 2> history{}; // tone stack outputs, a ring per channel
+    int historyWrite = 0;
+    int skipped = 0; // pre-shaper samples not worked out, counted up to historyLength + 1
 };
 
 } // namespace rasmet

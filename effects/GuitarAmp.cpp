@@ -100,7 +100,7 @@ void GuitarAmp::holdControls(int firstSample, int count) noexcept
         c, gain.tick(), bass.tick(), mid.tick(), treble.tick(), cabinet.tick() / 100.0f, level.tick()};
     AmpControlBlock::Row* rowsOf[] = {&controls.type,   &controls.gain,    &controls.bass, &controls.mid,
                                       &controls.treble, &controls.cabinet, &controls.level};
-    bool same = controlsHeld;
+    bool same = controls.held;
     for (size_t r = 0; r < std::size(values) && same; ++r)
         same = (*rowsOf[r])[0] == values[r];
     if (!same)
@@ -110,7 +110,7 @@ void GuitarAmp::holdControls(int firstSample, int count) noexcept
         controls.clean = ampShapers::cleanActive(c);
         controls.crunch = c > 1.0f && c < 3.0f;
         controls.lead = ampShapers::leadActive(c);
-        controlsHeld = true;
+        controls.held = true;
     }
     float* directBlend = rows.wetAmounts();
     const float blend = std::clamp(c, 0.0f, 1.0f);
@@ -126,7 +126,7 @@ void GuitarAmp::tickControls(int firstSample, int count) noexcept
         holdControls(firstSample, count);
         return;
     }
-    controlsHeld = false;
+    controls.held = false;
     float* directBlend = rows.wetAmounts();
     float lowest = 3.0f, highest = 0.0f;
     for (int j = 0; j < count; ++j)
@@ -178,7 +178,7 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
     {
         const int m = std::min(AmpControlBlock::size, oversampledCount - base);
         tickControls(base, m);
-        channels.process(upLeft + base, upRight + base, m, coefficients, controls);
+        channels.process(upLeft + base, upRight + base, m, coefficients, controls, referenceArithmetic);
     }
 
     oversampler.processDown(left, right, n);

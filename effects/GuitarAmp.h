@@ -39,6 +39,8 @@ public:
     bool isFresh() const noexcept { return fresh; }
     // Measurements compare the silent shortcut with processing the same silence in full.
     void setSilentShortcutEnabled(bool enabled) noexcept { silentShortcut = enabled; }
+    // Tests compare the pre-shaper worked out only when needed with it worked out on every sample.
+    void setReferenceArithmetic(bool enabled) noexcept { referenceArithmetic = enabled; }
 
 private:
     void processChunk(float* left, float* right, int n) noexcept;
@@ -61,7 +63,7 @@ private:
     GainSmoother gain, bass, mid, treble, level;
     AmpCoefficients coefficients;
     AmpControlBlock controls;
-    bool controlsHeld = false; // the control rows hold one steady value each throughout
+    bool referenceArithmetic = false;
     AmpChannels channels;
 };
 

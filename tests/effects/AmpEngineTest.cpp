@@ -173,3 +173,53 @@ TEST(GuitarAmp, SilenceAfterResetSkipsWorkButKeepsTime)
                 << "channel " << ch << " sample " << i;
     EXPECT_EQ(skipped.getMagnitude(0, 0, 500), 0.0f);
 }
+
+// While neither crunch nor lead is needed the pre-shaper is not worked out; when one is needed again
+// it catches up from the tone stack's kept outputs. Short and long stays at Clean between driven
+// types, at the ends of ramps and at blocks of several sizes: every sample within -100 dBFS of the
+// pre-shaper worked out on every sample.
+TEST(GuitarAmp, PreShaperWorkedOutOnlyWhenNeededMatchesItOnEverySample)
+{
+    struct Stay
+    {
+        int cleanSamples; // host samples at a steady Clean before the next driven type
+        int block;
+    };
+    const Stay stays[] = {{40, 40}, {40, 17}, {64, 64}, {3000, 512}, {3000, 33}};
+    for (const auto& stay : stays)
+    {
+        const auto input = test::stereoNoise(24000, 0.6f, 3);
+        juce::AudioBuffer<float> outputs[2];
+        for (int reference = 0; reference < 2; ++reference)
+        {
+            GuitarAmp engine;
+            engine.prepare(rate, stay.block, amp(1, 18.0f, 60.0f));
+            engine.setReferenceArithmetic(reference == 1);
+            // Clean (settled), lead, back to Clean for the stay once its 25 ms ramp ends, then crunch,
+            // Clean again, then lead.
+            const int ramp = 1300;
+            const int switches[] = {2000,
+                                    2000 + ramp,
+                                    2000 + 2 * ramp,
+                                    2000 + 2 * ramp + stay.cleanSamples,
+                                    2000 + 3 * ramp + stay.cleanSamples,
+                                    2000 + 4 * ramp + 2 * stay.cleanSamples};
+            const int types[] = {3, 1, 1, 2, 1, 3};
+            auto out = input;
+            int next = 0;
+            for (int start = 0; start < out.getNumSamples(); start += stay.block)
+            {
+                while (next < 6 && switches[next] <= start)
+                    engine.applySettings(amp(types[next++], 18.0f, 60.0f));
+                engine.process(out, start, std::min(stay.block, out.getNumSamples() - start));
+            }
+            outputs[reference] = out;
+        }
+        float worst = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                worst = std::max(worst, std::abs(outputs[0].getSample(ch, i) - outputs[1].getSample(ch, i)));
+        EXPECT_LT(worst, 1.0e-5f) << "stay " << stay.cleanSamples << " block " << stay.block;
+        EXPECT_GT(outputs[0].getMagnitude(0, 0, input.getNumSamples()), 0.1f);
+    }
+}
