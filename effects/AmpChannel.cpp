@@ -1,11 +1,68 @@
 #include "effects/AmpChannel.h"
 
+#include "effects/WideVectors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 namespace rasmet
 {
+namespace
+{
+// The shapers over whole runs, in a baseline build and, where the processor has them, a build on
+// 256-bit vectors; both give the same bits.
+enum class Shaper
+{
+    clean,
+    pre,
+    crunch,
+    lead
+};
+
+template <Shaper shaper>
+CORVEL_ALWAYS_INLINE void shapeRun(const float* in, float* out, std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if constexpr (shaper == Shaper::clean)
+            out[i] = ampShapers::clean(in[i]);
+        else if constexpr (shaper == Shaper::pre)
+            out[i] = ampShapers::preShaper(in[i]);
+        else if constexpr (shaper == Shaper::crunch)
+            out[i] = ampShapers::crunch(in[i]);
+        else
+            out[i] = ampShapers::lead(in[i]);
+    }
+}
+
+template <Shaper shaper>
+void shapeBaseline(const float* in, float* out, std::size_t n) noexcept
+{
+    shapeRun<shaper>(in, out, n);
+}
+
+#if CORVEL_HAS_WIDE_BUILD
+template <Shaper shaper>
+CORVEL_WIDE_BUILD void shapeWide(const float* in, float* out, std::size_t n) noexcept
+{
+    shapeRun<shaper>(in, out, n);
+}
+#endif
+
+template <Shaper shaper>
+void shape(const float* in, float* out, std::size_t n) noexcept
+{
+#if CORVEL_HAS_WIDE_BUILD
+    if (wideVectorsAvailable())
+    {
+        shapeWide<shaper>(in, out, n);
+        return;
+    }
+#endif
+    shapeBaseline<shaper>(in, out, n);
+}
+} // namespace
 
 AmpCoefficients AmpCoefficients::at(double oversampledRate) noexcept
 {
@@ -114,8 +171,7 @@ void AmpChannels::process(float* left, float* right, int count, const AmpCoeffic
         toneStack<false>(left, right, stack, n, k, u, a, b);
 
     if (u.clean)
-        for (std::size_t i = 0; i < both; ++i)
-            cleanOut[i] = ampShapers::clean(stack[i]);
+        shape<Shaper::clean>(stack, cleanOut, both);
     else
         std::fill_n(cleanOut, both, 0.0f);
 
@@ -145,8 +201,7 @@ void AmpChannels::process(float* left, float* right, int count, const AmpCoeffic
 
     if (skipped > 0)
         catchUpPreShaper(k, a, b);
-    for (std::size_t i = 0; i < both; ++i)
-        shaped[i] = ampShapers::preShaper(stack[i]);
+    shape<Shaper::pre>(stack, shaped, both);
     for (std::size_t j = 0; j < n; ++j)
     {
         a.preShaped = k.preShaper * a.preShaped + (1.0f - k.preShaper) * shaped[j];
@@ -155,14 +210,12 @@ void AmpChannels::process(float* left, float* right, int count, const AmpCoeffic
         shaped[n + j] = b.preShaped;
     }
     if (u.crunch)
-        for (std::size_t i = 0; i < both; ++i)
-            crunchOut[i] = ampShapers::crunch(shaped[i]);
+        shape<Shaper::crunch>(shaped, crunchOut, both);
     else
         std::fill_n(crunchOut, both, 0.0f);
     // The lead shaper's output takes the place of its input.
     if (u.lead)
-        for (std::size_t i = 0; i < both; ++i)
-            shaped[i] = ampShapers::lead(shaped[i]);
+        shape<Shaper::lead>(shaped, shaped, both);
     else
         std::fill_n(shaped, both, 0.0f);
 
