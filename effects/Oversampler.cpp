@@ -90,6 +90,17 @@ StereoOversampler::StereoOversampler()
     else if (fractionalDelay < 0.618f)
         fractionalDelay += 1.0f;
     latency = juce::roundToInt(stagesLatency + fractionalDelay);
+
+    // The split the framework's delay line makes of it.
+    const float delay = std::clamp(fractionalDelay, 0.0f, static_cast<float>(maximumWholeDelay));
+    thiranWhole = static_cast<int>(std::floor(delay));
+    thiranFraction = delay - static_cast<float>(thiranWhole);
+    if (thiranFraction < 0.618f && thiranWhole >= 1)
+    {
+        thiranFraction++;
+        thiranWhole--;
+    }
+    thiranAlpha = (1 - thiranFraction) / (1 + thiranFraction);
 }
 
 int StereoOversampler::prepare(int largestChunk)
@@ -98,8 +109,6 @@ int StereoOversampler::prepare(int largestChunk)
     for (size_t s = 0; s < twoTimesStages; ++s)
         for (auto& buffer : stages[s].buffer)
             buffer.assign(chunk << (s + 1), 0.0f);
-    fractional.prepare({0.0, static_cast<juce::uint32>(chunk), static_cast<juce::uint32>(channelCount)});
-    fractional.setDelay(fractionalDelay);
     reset();
     return latency;
 }
@@ -113,7 +122,9 @@ void StereoOversampler::reset() noexcept
                 std::fill(state.begin(), state.end(), 0.0f);
         stage.downDelay.fill(0.0f);
     }
-    fractional.reset();
+    for (auto& history : thiranHistory)
+        history.fill(0.0f);
+    thiranOutput.fill(0.0f);
 }
 
 void StereoOversampler::upStage(Path& path, const float* inLeft, const float* inRight, float* outLeft,
@@ -301,12 +312,41 @@ void StereoOversampler::processDown(float* left, float* right, int n) noexcept
     downStage(first.down, first.downDelay, first.buffer[0].data(), first.buffer[1].data(), left, right,
               count);
     if (fractionalDelay > 0.0f)
+        delayFraction(left, right, count);
+}
+
+void StereoOversampler::delayFraction(float* left, float* right, size_t n) noexcept
+{
+    const auto whole = static_cast<size_t>(thiranWhole);
+    auto& historyLeft = thiranHistory[0];
+    auto& historyRight = thiranHistory[1];
+    float outLeft = thiranOutput[0], outRight = thiranOutput[1];
+    for (size_t i = 0; i < n; ++i)
     {
-        float* channels[2] = {left, right};
-        juce::dsp::AudioBlock<float> block(channels, channelCount, count);
-        juce::dsp::ProcessContextReplacing<float> context(block);
-        fractional.process(context);
+        const float xl = left[i], xr = right[i];
+        const float newerLeft = whole == 0 ? xl : historyLeft[whole - 1];
+        const float newerRight = whole == 0 ? xr : historyRight[whole - 1];
+        if (thiranFraction == 0.0f)
+        {
+            outLeft = newerLeft;
+            outRight = newerRight;
+        }
+        else
+        {
+            outLeft = historyLeft[whole] + thiranAlpha * (newerLeft - outLeft);
+            outRight = historyRight[whole] + thiranAlpha * (newerRight - outRight);
+        }
+        for (size_t k = whole; k > 0; --k)
+        {
+            historyLeft[k] = historyLeft[k - 1];
+            historyRight[k] = historyRight[k - 1];
+        }
+        historyLeft[0] = xl;
+        historyRight[0] = xr;
+        left[i] = outLeft;
+        right[i] = outRight;
     }
+    thiranOutput = {outLeft, outRight};
 }
 
 } // namespace rasmet

@@ -58,9 +58,18 @@ private:
     static void downStage(Path& path, std::array<float, 2>& delay, const float* inLeft, const float* inRight,
                           float* outLeft, float* outRight, size_t n) noexcept;
 
+    // The framework's Thiran all-pass delay that makes the latency whole: y = x[n - whole - 1]
+    // + alpha (x[n - whole] - y[n - 1]), over a short history instead of a ring with modulo steps.
+    static constexpr int maximumWholeDelay = 8;
+    void delayFraction(float* left, float* right, size_t n) noexcept;
+
     std::array<Stage, 2> stages;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Thiran> fractional{8};
     float fractionalDelay = 0.0f;
+    int thiranWhole = 0;
+    float thiranFraction = 0.0f;
+    float thiranAlpha = 0.0f;
+    std::array<std::array<float, maximumWholeDelay + 1>, 2> thiranHistory{}; // x[n - 1], x[n - 2], ...
+    std::array<float, 2> thiranOutput{};
     int latency = 0;
 };
 
