@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rasmet
 {
@@ -83,12 +84,17 @@ void GuitarEngine::applySettings(const PerformanceSettings& next) noexcept
     }
 
     const int mask = current.stringMask;
-    auto& pool = voiceLayer.stringVoices();
-    for (int i = 0; i < pool.highWater(); ++i)
+    // Every block hands its settings over: with every string on, the voices need no look.
+    constexpr int everyString = (1 << engineConfig::stringCount) - 1;
+    if ((mask & everyString) != everyString)
     {
-        auto& v = pool[i];
-        if (!v.isFree() && v.chordNote && (mask & (1 << v.string)) == 0)
-            voiceLayer.releaseVoice(v, engineConfig::disabledStringReleaseMs);
+        auto& pool = voiceLayer.stringVoices();
+        for (int i = 0; i < pool.highWater(); ++i)
+        {
+            auto& v = pool[i];
+            if (!v.isFree() && v.chordNote && (mask & (1 << v.string)) == 0)
+                voiceLayer.releaseVoice(v, engineConfig::disabledStringReleaseMs);
+        }
     }
     queue.removeIf([mask](const NoteEvent& e)
                    { return e.chordNote && e.string >= 0 && (mask & (1 << e.string)) == 0; });
@@ -108,7 +114,7 @@ void GuitarEngine::applySettings(const PerformanceSettings& next) noexcept
 
     if (ringReleased)
         for (int channel = 1; channel <= engineConfig::channelCount; ++channel)
-            if (!voiceLayer.channels()[channel].sustain)
+            if (!std::as_const(voiceLayer).channels()[channel].sustain)
                 releaseSustained(channel);
 }
 

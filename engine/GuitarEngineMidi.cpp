@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rasmet
 {
@@ -17,7 +18,7 @@ float GuitarEngine::playedVelocity(int midiVelocity, float settingsVelocity) con
 
 bool GuitarEngine::holdsNotes(int channel) noexcept
 {
-    return current.ring || voiceLayer.channels()[channel].sustain;
+    return current.ring || std::as_const(voiceLayer).channels()[channel].sustain;
 }
 
 void GuitarEngine::handleMidi(const juce::MidiMessage& m) noexcept
@@ -42,19 +43,21 @@ void GuitarEngine::handleMidi(const juce::MidiMessage& m) noexcept
                 }
         }
 
-    auto& controls = voiceLayer.channels()[channel];
+    // Changing a controller settles the voices (VoiceEngine::channels), so only the messages that
+    // change one take the channel for writing.
     if (m.isPitchWheel())
     {
         const double semitones = (m.getPitchWheelValue() - 8192) / 8192.0 * 2.0;
-        controls.pitchBendRatio = static_cast<float>(std::pow(2.0, semitones / 12.0));
+        voiceLayer.channels()[channel].pitchBendRatio = static_cast<float>(std::pow(2.0, semitones / 12.0));
     }
     else if (m.isChannelPressure())
     {
-        controls.channelPressure = static_cast<float>(m.getChannelPressureValue()) / 127.0f;
+        voiceLayer.channels()[channel].channelPressure =
+            static_cast<float>(m.getChannelPressureValue()) / 127.0f;
     }
     else if (m.isAftertouch())
     {
-        controls.keyPressure[static_cast<std::size_t>(m.getNoteNumber() & 127)] =
+        voiceLayer.channels()[channel].keyPressure[static_cast<std::size_t>(m.getNoteNumber() & 127)] =
             static_cast<float>(m.getAfterTouchValue()) / 127.0f;
     }
     else if (m.isController())
@@ -90,23 +93,25 @@ void GuitarEngine::handleMidi(const juce::MidiMessage& m) noexcept
 
 void GuitarEngine::handleController(int controller, int value, int channel) noexcept
 {
-    auto& controls = voiceLayer.channels()[channel];
     switch (controller)
     {
     case midiController::sustain:
+    {
+        auto& controls = voiceLayer.channels()[channel];
         controls.sustain = value >= midiController::sustainDownFrom;
         if (!controls.sustain)
             releaseSustained(channel);
         break;
+    }
     case midiController::modWheel:
-        controls.modWheel = static_cast<float>(value) / 127.0f;
+        voiceLayer.channels()[channel].modWheel = static_cast<float>(value) / 127.0f;
         break;
     case midiController::volume:
     case midiController::expression:
-        controls.volume = static_cast<float>(value) / 127.0f;
+        voiceLayer.channels()[channel].volume = static_cast<float>(value) / 127.0f;
         break;
     case midiController::resetAllControllers:
-        controls.resetControllers();
+        voiceLayer.channels()[channel].resetControllers();
         releaseSustained(channel);
         break;
     default:

@@ -52,6 +52,7 @@ VoiceEngine::VoiceEngine(const PerformanceSettings& performance, const HeldKeys&
 
 void VoiceEngine::prepare(double sampleRate) noexcept
 {
+    settle();
     rate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 48000.0;
     const int rampFrames = static_cast<int>(std::floor(engineConfig::levelRampSeconds * rate));
     for (auto* level : {&microphone, &releaseNoise, &gestureLevel})
@@ -70,6 +71,7 @@ void VoiceEngine::prepare(double sampleRate) noexcept
 
 void VoiceEngine::silence() noexcept
 {
+    settle();
     for (int i = 0; i < strings.highWater(); ++i)
         if (!strings[i].isFree() && !strings[i].fading)
             recordEnd(strings[i], VoiceEndCause::stop, frameClock);
@@ -88,17 +90,29 @@ void VoiceEngine::silence() noexcept
 
 void VoiceEngine::followSettings() noexcept
 {
-    microphone.setTarget(std::clamp(settings.microphone, 0.0f, 1.0f));
-    releaseNoise.setTarget(std::clamp(settings.releaseNoise, 0.0f, 1.0f));
-    gestureLevel.setTarget(std::clamp(settings.gestureLevel, 0.0f, 1.0f));
+    const float microphoneTarget = std::clamp(settings.microphone, 0.0f, 1.0f);
+    const float releaseNoiseTarget = std::clamp(settings.releaseNoise, 0.0f, 1.0f);
+    const float gestureTarget = std::clamp(settings.gestureLevel, 0.0f, 1.0f);
     const double palm = std::clamp(static_cast<double>(settings.palm), 0.0, 1.0);
-    toneCoefficient = static_cast<float>(std::exp(-twoPi * ((1.0 - palm) * 6000.0 + 1800.0) / rate));
+    const float tone = static_cast<float>(std::exp(-twoPi * ((1.0 - palm) * 6000.0 + 1800.0) / rate));
+    const float shade = std::clamp(settings.palm, 0.0f, 1.0f) * 0.82f;
+    // Frames rendered ahead used the old values: the voices settle before any of them changes. The
+    // settings every block hands over are mostly the same, and then nothing settles.
+    if (microphoneTarget != microphone.targetValue() || releaseNoiseTarget != releaseNoise.targetValue() ||
+        gestureTarget != gestureLevel.targetValue() || tone != toneCoefficient || shade != palmShade)
+        settle();
+    microphone.setTarget(microphoneTarget);
+    releaseNoise.setTarget(releaseNoiseTarget);
+    gestureLevel.setTarget(gestureTarget);
+    toneCoefficient = tone;
+    palmShade = shade;
 }
 
 bool VoiceEngine::setSampleSet(const SampleSet* newSet) noexcept
 {
     if (newSet == set)
         return false;
+    settle();
     const bool replacing = set != nullptr && set->valid;
     set = newSet;
     if (!replacing)
@@ -127,6 +141,7 @@ bool VoiceEngine::setSampleSet(const SampleSet* newSet) noexcept
 
 const StringVoice* VoiceEngine::lastVoiceOn(int string) const noexcept
 {
+    settleForLook();
     if (string < 0 || string >= engineConfig::stringCount || lastVoice[at(string)] < 0)
         return nullptr;
     const auto& voice = strings[lastVoice[at(string)]];
@@ -140,6 +155,7 @@ StringVoice* VoiceEngine::lastVoiceOn(int string) noexcept
 
 bool VoiceEngine::isLastVoiceOn(const StringVoice& voice) const noexcept
 {
+    settleForLook();
     const int slot = lastVoice[at(std::clamp(voice.string, 0, engineConfig::stringCount - 1))];
     return slot >= 0 && &strings[slot] == &voice;
 }
@@ -229,6 +245,7 @@ int VoiceEngine::allocateStringVoice() noexcept
 
 bool VoiceEngine::startVoice(const NoteEvent& e, const Recording* transition) noexcept
 {
+    settle();
     if (set == nullptr || e.string < 0 || e.string >= engineConfig::stringCount)
         return false;
     const int s = e.string;
@@ -322,6 +339,7 @@ void VoiceEngine::spawnReleaseNoise(StringVoice& v) noexcept
 
 void VoiceEngine::releaseVoice(StringVoice& v, double ms, VoiceEndCause cause) noexcept
 {
+    settle();
     if (v.isFree())
         return;
     const double frames = std::max(ms * rate / 1000.0, 1.0);
@@ -379,6 +397,7 @@ void VoiceEngine::recordResume(const StringVoice& v) noexcept
 
 bool VoiceEngine::triggerGesture(int g, float velocity, int channel) noexcept
 {
+    settle();
     if (set == nullptr || g < 0 || g >= std::min(set->gestureCount, SampleSet::maxGestures))
         return false;
     if (!std::isfinite(velocity) || velocity <= 0.0f || channel < 1 || channel > engineConfig::channelCount)

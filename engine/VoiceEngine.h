@@ -72,24 +72,60 @@ public:
     // Mixes `frames` (1..maxStretch) consecutive output frames in which no voice starts or is
     // released: voice by voice with the state in registers, summed in the same order per frame as
     // frame by frame, so the result is identical.
+    //
+    // Short calls after a while without changes are served from a window rendered ahead of the
+    // clock in one run (an event every frame otherwise pays the per-voice setup on every frame).
+    // The voices then run ahead of the clock; every operation that looks at or changes them first
+    // settles them back to it, rendering again only the frames already handed out, so what each
+    // call returns, the voices' state and the observables are as if each call rendered alone.
     void renderStretch(float* left, float* right, int frames) noexcept;
+
+    // Brings the voices back to the clock (see renderStretch); the accessors below do it.
+    void settle() noexcept
+    {
+        untouchedFrames = 0;
+        if (ahead.frames > 0)
+            rewind();
+    }
 
     std::int64_t clock() const noexcept { return frameClock; }
     double sampleRate() const noexcept { return rate; }
     const SampleSet* sampleSet() const noexcept { return set; }
 
-    StringVoicePool& stringVoices() noexcept { return strings; }
-    const StringVoicePool& stringVoices() const noexcept { return strings; }
-    const ReleaseVoicePool& releaseVoices() const noexcept { return releases; }
-    const GestureVoicePool& gestureVoices() const noexcept { return gestures; }
+    StringVoicePool& stringVoices() noexcept
+    {
+        settle();
+        return strings;
+    }
+    const StringVoicePool& stringVoices() const noexcept
+    {
+        settleForLook();
+        return strings;
+    }
+    const ReleaseVoicePool& releaseVoices() const noexcept
+    {
+        settleForLook();
+        return releases;
+    }
+    const GestureVoicePool& gestureVoices() const noexcept
+    {
+        settleForLook();
+        return gestures;
+    }
 
     // The voice most recently started on a string, or null once it ended.
     StringVoice* lastVoiceOn(int string) noexcept;
     const StringVoice* lastVoiceOn(int string) const noexcept;
     bool isLastVoiceOn(const StringVoice& voice) const noexcept;
 
-    ChannelStates& channels() noexcept { return controllers; }
+    // For changes: the voices settle first. Reading needs no settling, rendering never changes them.
+    ChannelStates& channels() noexcept
+    {
+        settle();
+        return controllers;
+    }
     const ChannelStates& channels() const noexcept { return controllers; }
+    // Exact at the clock; other threads read these words while the audio thread renders.
     const VoiceObservables& observables() const noexcept { return observed; }
 
     // Play records: with a queue attached, every voice start, end and resume is pushed into it (one
@@ -132,6 +168,48 @@ private:
         bool releaseNoiseSteady = false; // every frame holds the same release-noise level
         bool vibratoReady = false;       // the sines are taken only when a voice reads them
     };
+    // Windows shorter than this cost more in snapshots than they save. A window pays the voices'
+    // setup once, and settling in the middle of one renders again what it had served: at 32
+    // frames the setup is well spread, and a settle costs at most 31 frames' work.
+    static constexpr int minAheadFrames = 4;
+    static constexpr int longestWindow = 32;
+    // Frames rendered ahead of the clock, and what the voices were when the window opened.
+    struct AheadWindow
+    {
+        struct End
+        {
+            int slot;
+            std::int64_t frame;
+            std::int64_t serial;
+            int string;
+            int note;
+            bool fading;
+        };
+        float left[longestWindow];
+        float right[longestWindow];
+        int frames = 0; // 0: no window open
+        int served = 0;
+        std::int64_t start = 0;
+        StringVoicePool strings;
+        ReleaseVoicePool releases;
+        GestureVoicePool gestures;
+        RampSmoother microphone, releaseNoise, gestureLevel;
+        double vibratoPhase = 0.0;
+        int soundingAtStart = 0;
+        // String voices that ended inside the window, by frame; applied as the clock passes them.
+        End ends[engineConfig::stringVoiceCount];
+        int endCount = 0;
+        int endsApplied = 0;
+    };
+    int mix(float* left, float* right, int frames) noexcept;
+    void openWindow(int frames) noexcept;
+    void serve(float* left, float* right, int frames) noexcept;
+    void rewind() noexcept;
+    void applyEnd(const AheadWindow::End& end) noexcept;
+    void publishActive(int sounding) noexcept;
+    // The engine is audio-thread only: a look at the voices from a const path settles them too.
+    void settleForLook() const noexcept { const_cast<VoiceEngine*>(this)->settle(); }
+
     void advanceLevels(int frames) noexcept;
     const float* vibrato(int frames) noexcept;
     void renderGestures(float* left, float* right, int frames) noexcept;
@@ -157,12 +235,16 @@ private:
     RampSmoother releaseNoise;
     RampSmoother gestureLevel;
     float toneCoefficient = 0.0f;
+    float palmShade = 0.0f; // the palm's cut of the attack brightness
     float pressureCoefficient = 0.0f;
     StretchLevels levels{};
     double vibratoPhase = 0.0;
     double vibratoIncrement = 0.0;
     std::int64_t voiceSerial = 0;
     int activeVoices = 0;
+    AheadWindow ahead;
+    int untouchedFrames = 0; // rendered since the voices were last looked at or changed
+    bool deferEnds = false;
 
     VoiceObservables observed;
     std::atomic<PlayRecordQueue*> recordQueue{nullptr};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -46,6 +47,15 @@ public:
     {
         voices.fill(Voice{});
         top = 0;
+    }
+
+    // Copies the slots in use, and the count, from `from`. The slots above stay as they were, so
+    // this is for keeping a snapshot and for restoring one into the pool it was taken from while no
+    // voice has started since (voices only end meanwhile, so the slots above are free in both).
+    void copyUsed(const VoicePool& from) noexcept
+    {
+        std::copy(from.voices.begin(), from.voices.begin() + from.top, voices.begin());
+        top = from.top;
     }
 
 private:

@@ -23,6 +23,14 @@ std::size_t at(int index) noexcept
 
 void VoiceEngine::endStringVoice(int slot, std::int64_t frame) noexcept
 {
+    // Ahead of the clock the end is only noted; it takes effect as the clock passes it.
+    if (deferEnds)
+    {
+        const auto& v = strings[slot];
+        ahead.ends[at(ahead.endCount++)] = {slot, frame, v.serial, v.string, v.note, v.fading};
+        strings.free(slot);
+        return;
+    }
     if (!strings[slot].fading)
         recordEnd(strings[slot], VoiceEndCause::faded, frame);
     const int s = strings[slot].string;
@@ -68,9 +76,8 @@ const float* VoiceEngine::vibrato(int frames) noexcept
     return levels.vibrato;
 }
 
-void VoiceEngine::renderStretch(float* left, float* right, int frames) noexcept
+int VoiceEngine::mix(float* left, float* right, int frames) noexcept
 {
-    frames = std::clamp(frames, 1, maxStretch);
     advanceLevels(frames);
     std::fill(left, left + frames, 0.0f);
     std::fill(right, right + frames, 0.0f);
@@ -82,12 +89,7 @@ void VoiceEngine::renderStretch(float* left, float* right, int frames) noexcept
     strings.shrink();
     releases.shrink();
     gestures.shrink();
-    if (sounding != activeVoices)
-    {
-        activeVoices = sounding;
-        observed.activeVoices.store(sounding, std::memory_order_relaxed);
-    }
-    frameClock += frames;
+    return sounding;
 }
 
 namespace
@@ -498,7 +500,6 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
 {
     const float k = toneCoefficient;
     const float q = pressureCoefficient;
-    const float palmShade = std::clamp(settings.palm, 0.0f, 1.0f) * 0.82f;
     const double perAttackFrame = 1.0 / std::max(0.0003 * rate, 1.0);
     const double perTailFrame = 1.0 / (0.008 * rate);
     // The read moves on by at most this share of its rate per frame: mod wheel and pressure vibrato

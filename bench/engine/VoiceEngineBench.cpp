@@ -94,6 +94,8 @@ static void BM_VoiceEngineFullLoad(benchmark::State& state)
         state.ResumeTiming();
         for (int i = 0; i < chunk; i += run)
             load.voices.renderStretch(left.data() + i, right.data() + i, std::min(run, chunk - i));
+        // Frames rendered ahead and not yet served are settled back while timed, as an event would.
+        load.voices.settle();
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
         frames += chunk;

@@ -157,7 +157,8 @@ TEST(VoiceLayer, PalmDampingDecaysTheEnvelopeEveryFrame)
     const double perFrame = std::exp(-16.0 / 48000.0);
     EXPECT_FLOAT_EQ(v->palmDecay, static_cast<float>(perFrame));
     rig.render(3000 - 1);
-    EXPECT_NEAR(v->envelope, std::pow(perFrame, 3000.0), 1e-4);
+    // Looked up again: between looks the voices may run ahead of the clock.
+    EXPECT_NEAR(rig.voices()[0]->envelope, std::pow(perFrame, 3000.0), 1e-4);
 }
 
 TEST(VoiceLayer, MixesPickupAndMicrophoneWithVelocityGainVolumeAndAttack)

@@ -1,14 +1,18 @@
 #include "engine/GuitarEngine.h"
+#include "engine/PlayRecordQueue.h"
 #include "harmony/ChordLibrary.h"
 #include "samples/FixtureRoot.h"
 #include "samples/ManifestSet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace rasmet;
@@ -143,4 +147,173 @@ TEST(VoiceRenderReference, FullRendersMatchTheReferenceBitForBit)
         EXPECT_EQ(hash, s.expectedHash) << s.name;
 #endif
     }
+}
+
+namespace
+{
+// An event-dense performance in notes mode: a note every 37 frames, each released 23 frames later
+// (chokes, release noises, fades), mod wheel, pressure and bend ramps changing every frame, a
+// strum, a gesture, blend and palm changes, and stretches of ignored controllers and of quiet in
+// which voices fade out, or decay, and end.
+struct DensePerformance
+{
+    static constexpr int frames = 40000;
+
+    // The events of one frame, in order.
+    static void eventsAt(int t, GuitarEngine& engine, PerformanceSettings& settings)
+    {
+        if (t < 6000 && t % 37 == 0)
+            engine.handleMidi(
+                juce::MidiMessage::noteOn(1, 40 + (t / 37) % 24, static_cast<juce::uint8>(50 + t % 70)));
+        if (t >= 23 && t < 6023 && (t - 23) % 37 == 0)
+            engine.handleMidi(juce::MidiMessage::noteOff(1, 40 + ((t - 23) / 37) % 24));
+        if (t >= 1000 && t < 1600)
+            engine.handleMidi(juce::MidiMessage::controllerEvent(1, 1, (t - 1000) / 5));
+        if (t >= 1000 && t < 1600 && t % 3 == 0)
+            engine.handleMidi(juce::MidiMessage::channelPressureChange(1, (t - 1000) / 5));
+        if (t >= 2000 && t < 2300)
+            engine.handleMidi(juce::MidiMessage::pitchWheel(1, 8192 + (t - 2000) * 20));
+        if (t >= 6000 && t < 9000)
+            engine.handleMidi(juce::MidiMessage::controllerEvent(1, 20, t % 128)); // ignored
+        if (t == 6500)
+            engine.strumChord(+1, false, -1, 1, 0);
+        if (t == 7000)
+            engine.triggerGesture(0, 0.8f, 1);
+        if (t == 7500)
+        {
+            settings.microphone = 0.9f;
+            engine.applySettings(settings);
+        }
+        if (t == 8100)
+            engine.handleMidi(juce::MidiMessage::controllerEvent(1, 123, 0)); // all notes off
+        if (t == 8150)
+        {
+            settings.palm = 1.0f; // the next notes decay to silence and end on their own
+            engine.applySettings(settings);
+        }
+        if (t == 8200)
+            engine.strumChord(-1, false, -1, 2, 0);
+    }
+
+    static bool hasEventAt(int t)
+    {
+        return (t < 6000 && t % 37 == 0) || (t >= 23 && t < 6023 && (t - 23) % 37 == 0) ||
+               (t >= 1000 && t < 1600) || (t >= 2000 && t < 2300) || (t >= 6000 && t < 9000) || t == 6500 ||
+               t == 7000 || t == 7500 || t == 8100 || t == 8150 || t == 8200;
+    }
+};
+
+enum class Walk
+{
+    frameByFrame,          // one call per frame, as when an event arrives every frame
+    frameByFrameLooking,   // the same, looking at the voices after every frame
+    stretchesBetweenEvents // as the processor walks a block
+};
+
+struct DenseRender
+{
+    std::vector<float> left, right;
+    std::vector<PlayRecord> records;
+    std::vector<int> activeVoices; // after every frame (frame-by-frame walks only)
+    std::vector<std::array<int, 6>> shownFrets;
+};
+
+DenseRender renderDense(Walk walk)
+{
+    ChordLibrary chords;
+    GuitarEngine engine{chords};
+    PerformanceSettings settings;
+    settings.microphone = 0.5f;
+    settings.releaseNoise = 0.7f;
+    settings.gestureLevel = 0.8f;
+    settings.releaseMs = 40.0f;
+    engine.applySettings(settings);
+    engine.prepare(48000.0);
+    engine.setSampleSet(&demoArchtop());
+    PlayRecordQueue queue(8192);
+    engine.attachPlayRecords(&queue);
+
+    DenseRender out;
+    constexpr int n = DensePerformance::frames;
+    out.left.resize(n);
+    out.right.resize(n);
+    for (int t = 0; t < n;)
+    {
+        DensePerformance::eventsAt(t, engine, settings);
+        int next = t + 1;
+        if (walk == Walk::stretchesBetweenEvents)
+            while (next < n && !DensePerformance::hasEventAt(next))
+                ++next;
+        engine.renderFrames(out.left.data() + t, out.right.data() + t, next - t);
+        if (walk == Walk::frameByFrameLooking)
+            engine.voices().stringVoices();
+        if (walk != Walk::stretchesBetweenEvents)
+        {
+            const auto& observed = engine.voiceObservables();
+            out.activeVoices.push_back(observed.activeVoices.load());
+            std::array<int, 6> frets{};
+            for (int s = 0; s < 6; ++s)
+                frets[static_cast<size_t>(s)] = observed.shownFret[static_cast<size_t>(s)].load();
+            out.shownFrets.push_back(frets);
+        }
+        t = next;
+    }
+    PlayRecord r;
+    while (queue.pop(r))
+        out.records.push_back(r);
+    EXPECT_EQ(queue.dropped(), 0u);
+    return out;
+}
+
+std::vector<std::tuple<std::int64_t, std::int64_t, int, int>>
+sortedRecords(const std::vector<PlayRecord>& records)
+{
+    std::vector<std::tuple<std::int64_t, std::int64_t, int, int>> keys;
+    for (const auto& r : records)
+        keys.emplace_back(r.frame, r.voice, static_cast<int>(r.kind), static_cast<int>(r.cause));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+int firstDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
+            return static_cast<int>(i);
+    return -1;
+}
+} // namespace
+
+// Frame-by-frame calls are partly served from frames rendered ahead of the clock: with events
+// cutting into those windows at every spacing, the output, the play records and the observables
+// stay exactly those of rendering each frame alone and of rendering the stretches between events.
+TEST(VoiceRenderReference, EventsEveryFrameMatchTheSameEventsRenderedInStretches)
+{
+    const auto ahead = renderDense(Walk::frameByFrame);
+    const auto alone = renderDense(Walk::frameByFrameLooking);
+    const auto stretches = renderDense(Walk::stretchesBetweenEvents);
+
+    EXPECT_EQ(firstDifference(ahead.left, alone.left), -1);
+    EXPECT_EQ(firstDifference(ahead.right, alone.right), -1);
+    EXPECT_EQ(firstDifference(ahead.left, stretches.left), -1);
+    EXPECT_EQ(firstDifference(ahead.right, stretches.right), -1);
+    EXPECT_GT(*std::max_element(ahead.left.begin(), ahead.left.end()), 0.01f);
+
+    EXPECT_EQ(ahead.activeVoices, alone.activeVoices);
+    EXPECT_EQ(ahead.shownFrets, alone.shownFrets);
+    ASSERT_EQ(ahead.records.size(), alone.records.size());
+    for (size_t i = 0; i < ahead.records.size(); ++i)
+    {
+        EXPECT_EQ(ahead.records[i].frame, alone.records[i].frame) << "record " << i;
+        EXPECT_EQ(ahead.records[i].voice, alone.records[i].voice) << "record " << i;
+        EXPECT_EQ(ahead.records[i].kind, alone.records[i].kind) << "record " << i;
+    }
+    EXPECT_EQ(sortedRecords(ahead.records), sortedRecords(stretches.records));
+    // Voices ended on their own inside the quiet stretches, and the dense part started many.
+    const auto faded =
+        std::count_if(ahead.records.begin(), ahead.records.end(),
+                      [](const PlayRecord& r)
+                      { return r.kind == PlayRecord::Kind::end && r.cause == VoiceEndCause::faded; });
+    EXPECT_GT(faded, 3);
+    EXPECT_GT(ahead.records.size(), 300u);
 }

@@ -105,6 +105,26 @@ void playEveryPath(PlayRecordQueue* records)
     h.set("ring", 0.0f);
     block([] {});
 
+    // An event at every frame: ignored controllers let short calls be served from frames rendered
+    // ahead of the clock, and notes, releases, bends and a blend change cut into them.
+    h.set("ring", 0.0f);
+    h.set("arp", 0.0f);
+    h.set("midiMode", 0.0f);
+    for (int i = 0; i < 8; ++i)
+    {
+        if (i == 5)
+            h.set("microphone", 90.0f);
+        block(
+            [&]
+            {
+                for (int f = 0; f < 256; ++f)
+                    midi.addEvent(juce::MidiMessage::controllerEvent(1, 20, f % 128), f);
+                note(40 + 3 * i, 30 + 17 * i);
+                off(40 + 3 * i, 200);
+                midi.addEvent(juce::MidiMessage::pitchWheel(1, 9000 + 100 * i), 90 + i);
+            });
+    }
+
     // A guitar change, tuning and capo changes, and every way of stopping.
     h.processor.overrideSampleSet(other.set.get());
     for (int i = 0; i < 4; ++i)
