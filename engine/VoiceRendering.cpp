@@ -272,6 +272,35 @@ void shapeStringRun(VoiceRun& run, int frames, const StringShape& s) noexcept
     }
 }
 
+// The read positions of a run that moves on by a fixed step; returns the position after it.
+double advance(double position, double step, double* positions, int frames) noexcept
+{
+    for (int f = 0; f < frames; ++f)
+    {
+        positions[f] = position;
+        position += step;
+    }
+    return position;
+}
+
+// The same for two runs at once: the two chains of additions overlap instead of waiting on each
+// other, and each position is the one it would be alone.
+void advanceTwo(double& positionA, double stepA, double* positionsA, double& positionB, double stepB,
+                double* positionsB, int frames) noexcept
+{
+    double a = positionA;
+    double b = positionB;
+    for (int f = 0; f < frames; ++f)
+    {
+        positionsA[f] = a;
+        positionsB[f] = b;
+        a += stepA;
+        b += stepB;
+    }
+    positionA = a;
+    positionB = b;
+}
+
 bool sameBits(float a, float b) noexcept
 {
     std::uint32_t x, y;
@@ -283,49 +312,72 @@ bool sameBits(float a, float b) noexcept
 
 void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
 {
-    VoiceRun run;
-    for (int i = 0; i < gestures.highWater(); ++i)
+    struct Pass
     {
-        GestureVoice& v = gestures[i];
-        if (v.isFree())
-            continue;
+        int slot = 0;
+        int rendered = 0;
+        bool held = false; // past the attack, without a fade, the end beyond the stretch
+        double position = 0.0, step = 0.0, start = 0.0, end = 0.0, perAttackFrame = 0.0;
+        float level = 0.0f;
+    };
+    const auto begin = [&](Pass& p, int slot)
+    {
+        const GestureVoice& v = gestures[slot];
         const Recording& r = *v.recording;
-        const Recording* mic = v.micRecording;
-        const double end = r.frameCount - 2;
-        const double start = r.startOffset;
-        const double perAttackFrame = 1.0 / (r.sampleRate * 0.001);
+        p.slot = slot;
+        p.rendered = 0;
+        p.end = r.frameCount - 2;
+        p.start = r.startOffset;
+        p.perAttackFrame = 1.0 / (r.sampleRate * 0.001);
+        p.step = v.step;
+        p.position = v.position;
+        p.level = v.level;
+        // Past the attack (the read only moves on), without a fade and with the end beyond the
+        // stretch, the attack is exactly 1 and the level holds.
+        p.held = (p.position - p.start) * p.perAttackFrame >= 1.0 && v.levelStep == 0.0f && p.level > 0.0f &&
+                 p.position + (frames + 1) * p.step < p.end;
+    };
+
+    // Where it reads and how loud.
+    const auto shape = [&](Pass& p, VoiceRun& run, bool positioned)
+    {
+        const GestureVoice& v = gestures[p.slot];
         const float volume = controllers[v.channel].volume;
         const float gain = v.gain;
-        const float levelStep = v.levelStep;
-        const double step = v.step;
-        double position = v.position;
-        float level = v.level;
-
-        // Where it reads and how loud. Past the attack (the read only moves on), without a fade
-        // and with the end beyond the stretch, the attack is exactly 1 and the level holds.
-        int rendered = 0;
-        if ((position - start) * perAttackFrame >= 1.0 && levelStep == 0.0f && level > 0.0f &&
-            position + (frames + 1) * step < end)
+        if (p.held)
         {
-            for (; rendered < frames; ++rendered)
-            {
-                run.position[rendered] = position;
-                run.amp[rendered] = levels.gesture[rendered] * gain * level * volume;
-                position += step;
-            }
+            if (!positioned)
+                p.position = advance(p.position, p.step, run.position, frames);
+            for (int f = 0; f < frames; ++f)
+                run.amp[f] = levels.gesture[f] * gain * p.level * volume;
+            p.rendered = frames;
+            return;
         }
-        else
-            for (; rendered < frames && position < end && level > 0.0f; ++rendered)
-            {
-                const float attack =
-                    static_cast<float>(std::clamp((position - start) * perAttackFrame, 0.0, 1.0));
-                run.position[rendered] = position;
-                run.amp[rendered] = levels.gesture[rendered] * gain * level * attack * volume;
-                level = std::max(level - levelStep, 0.0f);
-                position += step;
-            }
+        const float levelStep = v.levelStep;
+        double position = p.position;
+        float level = p.level;
+        int rendered = 0;
+        for (; rendered < frames && position < p.end && level > 0.0f; ++rendered)
+        {
+            const float attack =
+                static_cast<float>(std::clamp((position - p.start) * p.perAttackFrame, 0.0, 1.0));
+            run.position[rendered] = position;
+            run.amp[rendered] = levels.gesture[rendered] * gain * level * attack * volume;
+            level = std::max(level - levelStep, 0.0f);
+            position += p.step;
+        }
+        p.position = position;
+        p.level = level;
+        p.rendered = rendered;
+    };
 
-        // Gestures sound from their first channel on both sides.
+    // Gestures sound from their first channel on both sides.
+    const auto mix = [&](Pass& p, VoiceRun& run)
+    {
+        GestureVoice& v = gestures[p.slot];
+        const Recording& r = *v.recording;
+        const Recording* mic = v.micRecording;
+        const int rendered = p.rendered;
         withBlend(
             levels.blend, mic != nullptr,
             [&](auto tag)
@@ -357,64 +409,107 @@ void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
             left[f] += run.left[f] * run.amp[f];
             right[f] += run.left[f] * run.amp[f];
         }
-
         if (rendered < frames)
         {
-            gestures.free(i);
-            continue;
+            gestures.free(p.slot);
+            return;
         }
-        v.position = position;
-        v.level = level;
+        v.position = p.position;
+        v.level = p.level;
+    };
+
+    VoiceRun runs[2];
+    Pass passes[2];
+    int pending = 0;
+    const auto flush = [&]
+    {
+        const bool together = pending == 2 && passes[0].held && passes[1].held;
+        if (together)
+            advanceTwo(passes[0].position, passes[0].step, runs[0].position, passes[1].position,
+                       passes[1].step, runs[1].position, frames);
+        for (int n = 0; n < pending; ++n)
+            shape(passes[n], runs[n], together);
+        for (int n = 0; n < pending; ++n)
+            mix(passes[n], runs[n]);
+        pending = 0;
+    };
+    for (int i = 0; i < gestures.highWater(); ++i)
+    {
+        if (gestures[i].isFree())
+            continue;
+        begin(passes[pending], i);
+        if (++pending == 2)
+            flush();
     }
+    flush();
 }
 
 void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
 {
     const double perFadeInFrame = 1.0 / (0.001 * rate);
     const double perFadeOutFrame = 1.0 / (0.008 * rate);
-    VoiceRun run;
-    for (int i = 0; i < releases.highWater(); ++i)
+    struct Pass
     {
-        ReleaseVoice& v = releases[i];
-        if (v.isFree())
-            continue;
-        const Recording& r = *v.recording;
-        const Recording* mic = v.micRecording;
-        const double end = r.frameCount - 2;
-        const double frameCount = r.frameCount;
+        int slot = 0;
+        int rendered = 0;
+        bool held = false; // past the fade-in, before the fade-out
+        double position = 0.0, step = 0.0;
+    };
+    const auto begin = [&](Pass& p, int slot)
+    {
+        const ReleaseVoice& v = releases[slot];
+        const double frameCount = v.recording->frameCount;
+        p.slot = slot;
+        p.rendered = 0;
+        p.step = v.step;
+        p.position = v.position;
+        // Past the fade-in and before the fade-out (the read only moves on) both fades are exactly 1
+        // for the whole stretch, and the voice cannot end in it.
+        const double furthest = p.position + (frames + 1) * p.step;
+        p.held = p.position * perFadeInFrame >= 1.0 && (frameCount - furthest) * perFadeOutFrame >= 1.0;
+    };
+
+    // Where it reads and how loud.
+    const auto shape = [&](Pass& p, VoiceRun& run, bool positioned)
+    {
+        const ReleaseVoice& v = releases[p.slot];
         const float gain = v.gain;
         const float volume = controllers[v.channel].volume;
-        const double step = v.step;
-        double position = v.position;
-
-        // Where it reads and how loud. Past the fade-in and before the fade-out (the read only moves
-        // on) both fades are exactly 1 for the whole stretch, and the voice cannot end in it.
-        int rendered = 0;
-        const double furthest = position + (frames + 1) * step;
-        if (position * perFadeInFrame >= 1.0 && (frameCount - furthest) * perFadeOutFrame >= 1.0)
+        if (p.held)
         {
-            for (; rendered < frames; ++rendered)
-            {
-                run.position[rendered] = position;
-                position += step;
-            }
+            if (!positioned)
+                p.position = advance(p.position, p.step, run.position, frames);
+            p.rendered = frames;
             if (levels.releaseNoiseSteady)
                 std::fill(run.amp, run.amp + frames, levels.releaseNoise[0] * gain * volume);
             else
                 for (int f = 0; f < frames; ++f)
                     run.amp[f] = levels.releaseNoise[f] * gain * volume;
+            return;
         }
-        else
-            for (; rendered < frames && position < end; ++rendered)
-            {
-                const float in = static_cast<float>(std::clamp(position * perFadeInFrame, 0.0, 1.0));
-                const float out =
-                    static_cast<float>(std::clamp((frameCount - position) * perFadeOutFrame, 0.0, 1.0));
-                run.position[rendered] = position;
-                run.amp[rendered] = out * in * levels.releaseNoise[rendered] * gain * volume;
-                position += step;
-            }
+        const double frameCount = v.recording->frameCount;
+        const double end = frameCount - 2;
+        double position = p.position;
+        int rendered = 0;
+        for (; rendered < frames && position < end; ++rendered)
+        {
+            const float in = static_cast<float>(std::clamp(position * perFadeInFrame, 0.0, 1.0));
+            const float out =
+                static_cast<float>(std::clamp((frameCount - position) * perFadeOutFrame, 0.0, 1.0));
+            run.position[rendered] = position;
+            run.amp[rendered] = out * in * levels.releaseNoise[rendered] * gain * volume;
+            position += p.step;
+        }
+        p.position = position;
+        p.rendered = rendered;
+    };
 
+    const auto mix = [&](Pass& p, VoiceRun& run)
+    {
+        ReleaseVoice& v = releases[p.slot];
+        const Recording& r = *v.recording;
+        const Recording* mic = v.micRecording;
+        const int rendered = p.rendered;
         bool sameSides = false;
         withBlend(levels.blend, mic != nullptr,
                   [&](auto tag) {
@@ -427,14 +522,38 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
             left[f] += run.left[f] * run.amp[f];
             right[f] += rightSide[f] * run.amp[f];
         }
-
         if (rendered < frames)
         {
-            releases.free(i);
-            continue;
+            releases.free(p.slot);
+            return;
         }
-        v.position = position;
+        v.position = p.position;
+    };
+
+    VoiceRun runs[2];
+    Pass passes[2];
+    int pending = 0;
+    const auto flush = [&]
+    {
+        const bool together = pending == 2 && passes[0].held && passes[1].held;
+        if (together)
+            advanceTwo(passes[0].position, passes[0].step, runs[0].position, passes[1].position,
+                       passes[1].step, runs[1].position, frames);
+        for (int n = 0; n < pending; ++n)
+            shape(passes[n], runs[n], together);
+        for (int n = 0; n < pending; ++n)
+            mix(passes[n], runs[n]);
+        pending = 0;
+    };
+    for (int i = 0; i < releases.highWater(); ++i)
+    {
+        if (releases[i].isFree())
+            continue;
+        begin(passes[pending], i);
+        if (++pending == 2)
+            flush();
     }
+    flush();
 }
 
 namespace
@@ -455,26 +574,9 @@ struct StringPass
     float lowLeft = 0.0f, lowRight = 0.0f;
 };
 
-// Two voices' runs at once, one frame of each per step: the two carried chains (the read position,
-// or the tone filter) overlap instead of waiting on each other. Each voice's values, and the order
-// in which they are summed into a frame, stay what they are alone.
-void holdPositions(StringPass& a, VoiceRun& runA, StringPass& b, VoiceRun& runB, int frames) noexcept
-{
-    double pa = a.position;
-    double pb = b.position;
-    const double ra = a.bendRate;
-    const double rb = b.bendRate;
-    for (int f = 0; f < frames; ++f)
-    {
-        runA.position[f] = pa;
-        runB.position[f] = pb;
-        pa += ra;
-        pb += rb;
-    }
-    a.position = pa;
-    b.position = pb;
-}
-
+// Two mono voices' tone filters and mix at once, one frame of each per step: the two filter chains
+// overlap instead of waiting on each other. Each voice's values, and the order in which they are
+// summed into a frame, stay what they are alone.
 void mixMonoPair(StringPass& a, const VoiceRun& runA, StringPass& b, const VoiceRun& runB, float k,
                  float* left, float* right, int frames) noexcept
 {
@@ -557,13 +659,7 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         const bool settled = p.held;
         if (settled)
         {
-            double position = p.position;
-            for (int f = 0; f < frames; ++f)
-            {
-                run.position[f] = position;
-                position += p.bendRate;
-            }
-            p.position = position;
+            p.position = advance(p.position, p.bendRate, run.position, frames);
             p.rendered = frames;
             fillHeld(p, run);
             return;
@@ -704,7 +800,8 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         StringPass& b = passes[1];
         if (pending == 2 && a.held && b.held)
         {
-            holdPositions(a, runs[0], b, runs[1], frames);
+            advanceTwo(a.position, a.bendRate, runs[0].position, b.position, b.bendRate, runs[1].position,
+                       frames);
             a.rendered = b.rendered = frames;
             fillHeld(a, runs[0]);
             fillHeld(b, runs[1]);
