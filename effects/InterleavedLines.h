@@ -32,7 +32,13 @@ public:
     // L = 4 + floor(seconds x sampleRate); zero-filled, write position 0.
     void setMaximumDelay(double seconds, double sampleRate)
     {
-        length = 4 + static_cast<int>(std::floor(std::max(0.0, seconds * sampleRate)));
+        setLength(4 + static_cast<int>(std::floor(std::max(0.0, seconds * sampleRate))));
+    }
+
+    // L samples, never fewer than four; zero-filled, write position 0.
+    void setLength(int samples)
+    {
+        length = std::max(4, samples);
         std::size_t capacity = 1;
         while (capacity < static_cast<std::size_t>(length))
             capacity <<= 1;

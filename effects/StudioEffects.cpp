@@ -150,28 +150,24 @@ void StudioEffects::processChunk(float* left, float* right, int n) noexcept
     float* dryBLeft = dryB.data();
     float* dryBRight = dryB.data() + stride;
 
-    float* channels[2] = {left, right};
-    float* alignedA[2] = {dryALeft, dryARight};
-    for (size_t ch = 0; ch < 2; ++ch)
+    // The DC blocker, both channels side by side, its states in locals for the chunk.
+    float inLeft = dcInput[0], inRight = dcInput[1], outLeft = dcOutput[0], outRight = dcOutput[1];
+    for (int s = 0; s < n; ++s)
     {
-        float* x = channels[ch];
-        for (int s = 0; s < n; ++s)
-        {
-            const float y = x[s] - dcInput[ch] + dcCoefficient * dcOutput[ch];
-            dcInput[ch] = x[s];
-            dcOutput[ch] = y;
-            x[s] = y;
-            alignedA[ch][s] = dryTapA.process(static_cast<int>(ch), y);
-        }
+        outLeft = left[s] - inLeft + dcCoefficient * outLeft;
+        outRight = right[s] - inRight + dcCoefficient * outRight;
+        inLeft = left[s];
+        inRight = right[s];
+        left[s] = outLeft;
+        right[s] = outRight;
     }
+    dcInput = {inLeft, inRight};
+    dcOutput = {outLeft, outRight};
+    dryTapA.process(left, right, dryALeft, dryARight, n);
 
     tone.process(left, right, n, lanes, sectionRamp(StudioSection::tone));
     comp.process(left, right, n, lanes, sectionRamp(StudioSection::comp));
-    for (int s = 0; s < n; ++s)
-    {
-        dryBLeft[s] = dryTapB.process(0, left[s]);
-        dryBRight[s] = dryTapB.process(1, right[s]);
-    }
+    dryTapB.process(left, right, dryBLeft, dryBRight, n);
 
     drive.process(left, right, n, lanes, sectionRamp(StudioSection::drive), dryBLeft, dryBRight);
     mod.process(left, right, n, lanes, sectionRamp(StudioSection::mod));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "effects/AlignedDryTap.h"
 #include "effects/EffectEngine.h"
 #include "effects/EffectSettings.h"
-#include "effects/LatencyAlignedDelay.h"
 #include "effects/QuietWatch.h"
 #include "effects/RampSmoother.h"
 #include "effects/StudioComp.h"
@@ -70,8 +70,8 @@ private:
     float dcCoefficient = 0.0f;
     std::array<float, 2> dcInput{};
     std::array<float, 2> dcOutput{};
-    LatencyAlignedDelay dryTapA;
-    LatencyAlignedDelay dryTapB;
+    AlignedDryTap dryTapA;
+    AlignedDryTap dryTapB;
     std::vector<float> dryA; // two channels of the largest chunk each
     std::vector<float> dryB;
     size_t stride = 0;
