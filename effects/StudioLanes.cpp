@@ -70,6 +70,7 @@ void StudioLanes::prepare(double sampleRate, int largestChunk, const Values& val
     rate = sampleRate;
     stride = static_cast<size_t>(std::max(1, largestChunk));
     lanes.assign(stride * static_cast<size_t>(rowCount), 0.0f);
+    held.fill(0);
     for (size_t r = 0; r < smoothers.size(); ++r)
     {
         smoothers[r].setRampLength(laneRampSeconds, sampleRate);
@@ -89,14 +90,20 @@ void StudioLanes::fill(int n) noexcept
     for (int r = 0; r < rowCount; ++r)
     {
         const auto row = static_cast<StudioRow>(r);
-        auto& smoother = smoothers[static_cast<size_t>(r)];
-        float* out = lanes.data() + static_cast<size_t>(r) * stride;
-        steady[static_cast<size_t>(r)] = !smoother.isRamping();
+        const auto at = static_cast<size_t>(r);
+        auto& smoother = smoothers[at];
+        float* out = lanes.data() + at * stride;
+        steady[at] = !smoother.isRamping();
+        // A lane that still holds its steady value far enough needs no new conversion or fill.
+        if (steady[at] && held[at] >= count && heldTarget[at] == smoother.targetValue())
+            continue;
         int s = 0;
         for (; s < count && smoother.isRamping(); ++s)
             out[s] = convert(row, smoother.tick(), rate);
         if (s < count)
             std::fill(out + s, out + count, convert(row, smoother.targetValue(), rate));
+        held[at] = s == 0 ? count : 0;
+        heldTarget[at] = smoother.targetValue();
     }
 }
 

@@ -39,6 +39,9 @@ private:
     std::array<RampSmoother, static_cast<size_t>(rowCount)> smoothers;
     std::vector<float> lanes;
     std::array<bool, static_cast<size_t>(rowCount)> steady{};
+    // Per row, how many leading lane samples hold the converted value of heldTarget.
+    std::array<int, static_cast<size_t>(rowCount)> held{};
+    std::array<float, static_cast<size_t>(rowCount)> heldTarget{};
     size_t stride = 0;
     double rate = 48000.0;
 };

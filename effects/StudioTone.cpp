@@ -33,28 +33,43 @@ float StudioTone::processChannel(Channel& c, float e, float lowCut, float bodyFr
     return onePoleLowPass(c.highCut, y2, highCut);
 }
 
+template <bool held>
+void StudioTone::run(float* left, float* right, int n, const StudioLanes& lanes,
+                     RampSmoother& toneOn) noexcept
+{
+    const float* highCutLane = lanes.lane(StudioRow::tone);
+    const float* bodyLane = lanes.lane(StudioRow::body);
+    const float* airLane = lanes.lane(StudioRow::air);
+    const float* lowCutLane = lanes.lane(StudioRow::lowCut);
+    const float* bodyFreqLane = lanes.lane(StudioRow::bodyFreq);
+    const float* mixLane = lanes.lane(StudioRow::toneMix);
+    // Held lanes come from registers instead of memory; the arithmetic is the same. The states live
+    // in locals for the chunk, off the members' memory on the recurrences' paths.
+    auto a = channels[0], b = channels[1];
+    for (int s = 0; s < n; ++s)
+    {
+        const int i = held ? 0 : s;
+        const float lowCut = lowCutLane[i], bodyFreq = bodyFreqLane[i], body = bodyLane[i], air = airLane[i];
+        const float highCut = highCutLane[i];
+        const float mix = mixLane[i] / 100.0f * toneOn.tick();
+        const float l = left[s];
+        const float r = right[s];
+        left[s] = l + (processChannel(a, l, lowCut, bodyFreq, body, air, highCut) - l) * mix;
+        right[s] = r + (processChannel(b, r, lowCut, bodyFreq, body, air, highCut) - r) * mix;
+    }
+    channels[0] = a;
+    channels[1] = b;
+}
+
 void StudioTone::process(float* left, float* right, int n, const StudioLanes& lanes,
                          RampSmoother& toneOn) noexcept
 {
-    const float* highCut = lanes.lane(StudioRow::tone);
-    const float* body = lanes.lane(StudioRow::body);
-    const float* air = lanes.lane(StudioRow::air);
-    const float* lowCut = lanes.lane(StudioRow::lowCut);
-    const float* bodyFreq = lanes.lane(StudioRow::bodyFreq);
-    const float* mixLane = lanes.lane(StudioRow::toneMix);
-
-    for (int s = 0; s < n; ++s)
-    {
-        const float mix = mixLane[s] / 100.0f * toneOn.tick();
-        const float l = left[s];
-        const float r = right[s];
-        left[s] =
-            l +
-            (processChannel(channels[0], l, lowCut[s], bodyFreq[s], body[s], air[s], highCut[s]) - l) * mix;
-        right[s] =
-            r +
-            (processChannel(channels[1], r, lowCut[s], bodyFreq[s], body[s], air[s], highCut[s]) - r) * mix;
-    }
+    using R = StudioRow;
+    if (lanes.isSteady(R::tone) && lanes.isSteady(R::body) && lanes.isSteady(R::air) &&
+        lanes.isSteady(R::lowCut) && lanes.isSteady(R::bodyFreq) && lanes.isSteady(R::toneMix))
+        run<true>(left, right, n, lanes, toneOn);
+    else
+        run<false>(left, right, n, lanes, toneOn);
 }
 
 } // namespace rasmet

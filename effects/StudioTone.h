@@ -31,6 +31,8 @@ private:
 
     float processChannel(Channel& c, float e, float lowCut, float bodyFreq, float body, float air,
                          float highCut) const noexcept;
+    template <bool held>
+    void run(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& toneOn) noexcept;
 
     std::array<Channel, 2> channels;
     float airCoefficient = 0.0f;
