@@ -217,9 +217,10 @@ inline float fastAtanSelected(float x) noexcept
     return floatOf(bitsOf(y) ^ (negative & static_cast<std::int32_t>(0x80000000u)));
 }
 
-// sin in double precision for |x| up to a few thousand: a reduction by pi / 2 in two parts and the
+// sin in double precision for x from 0 to a few thousand: a reduction by pi / 2 in two parts and the
 // classic minimax kernels, within about one ulp of the library's sin (rounded to float, the same
-// value but for the rarest ties). Unlike std::sin it never reports to errno, so its loops vectorise.
+// value but for the rarest ties). The quadrant is chosen by exact arithmetic rather than branches, so
+// that loops of it vectorise.
 inline double fastSin(double x) noexcept
 {
     constexpr double twoOverPi = 6.36619772367581382433e-01;
@@ -243,9 +244,14 @@ inline double fastSin(double x) noexcept
     const double half = 0.5 * z;
     const double w = 1.0 - half;
     const double cosR = w + (((1.0 - w) - half) + z * cosSeries);
-    const auto quadrant = static_cast<std::int64_t>(k) & 3;
-    const double magnitude = (quadrant & 1) != 0 ? cosR : sinR;
-    return (quadrant & 2) != 0 ? -magnitude : magnitude;
+    // k >= 0 is a whole number: floor(k / 2) and floor(k / 4) by rounding just below the halves and
+    // quarters; every product and sum below is exact.
+    const double halves = ((k * 0.5 - 0.25) + roundingShift) - roundingShift;
+    const double quarters = ((k * 0.25 - 0.375) + roundingShift) - roundingShift;
+    const double odd = k - 2.0 * halves;                 // 0 or 1: the cosine kernel
+    const double upperHalf = (k - 4.0 * quarters) - odd; // 0 or 2: the negative half turn
+    const double magnitude = odd * cosR + (1.0 - odd) * sinR;
+    return magnitude * (1.0 - upperHalf);
 }
 
 } // namespace rasmet

@@ -172,6 +172,7 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
     // The modulator and the ramps first: what follows per channel then has no serial dependence on them.
     Block ramp, morph, mix, f, depth;
     std::array<Block, 2> lfo;
+    std::array<std::array<double, static_cast<size_t>(blockLength)>, 2> phases;
     float lowestMorph = 2.0f;
     float highestMorph = 0.0f;
     for (size_t s = 0; s < m; ++s)
@@ -180,10 +181,18 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
         morph[s] = character.tick();
         lowestMorph = std::min(lowestMorph, morph[s]);
         highestMorph = std::max(highestMorph, morph[s]);
-        const double rightPhase = modPhase + widthLane[s] / 100.0 * (twoPi / 2.0);
-        lfo[0][s] = static_cast<float>(reference ? std::sin(modPhase) : fastSin(modPhase));
-        lfo[1][s] = static_cast<float>(reference ? std::sin(rightPhase) : fastSin(rightPhase));
+        phases[0][s] = modPhase;
+        phases[1][s] = modPhase + widthLane[s] / 100.0 * (twoPi / 2.0);
         advancePhase(rateLane[s]);
+    }
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        if (reference)
+            for (size_t s = 0; s < m; ++s)
+                lfo[ch][s] = static_cast<float>(std::sin(phases[ch][s]));
+        else
+            for (size_t s = 0; s < m; ++s)
+                lfo[ch][s] = static_cast<float>(fastSin(phases[ch][s]));
     }
     for (size_t s = 0; s < m; ++s)
     {
