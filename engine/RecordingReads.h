@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/WideVectors.h"
 #include "engine/ReadWindow.h"
 #include "engine/Sse2.h"
 #include "samples/Recording.h"
@@ -93,6 +94,25 @@ forcedinline void interpolateRun(const float* d, const int* offset, const float*
         const float* y = d + offset[f];
         out[f] = catmullRom(y[0], y[1], y[2], y[3], t[f]) * scale;
     }
+}
+
+#if CORVEL_HAS_WIDE_BUILD
+// The same on 256-bit vectors, for processors with AVX2; the same values.
+void interpolateRunWide(const float* d, const int* offset, const float* t, int n, float scale,
+                        float* out) noexcept;
+#endif
+
+forcedinline void interpolateChunk(const float* d, const int* offset, const float* t, int n, float scale,
+                                   float* out) noexcept
+{
+#if CORVEL_HAS_WIDE_BUILD
+    if (wideVectorsAvailable())
+    {
+        interpolateRunWide(d, offset, t, n, scale, out);
+        return;
+    }
+#endif
+    interpolateRun(d, offset, t, n, scale, out);
 }
 
 // One channel of one recording, with what every read needs worked out once per run of frames.
@@ -291,7 +311,7 @@ private:
                 fraction[f] = float(p[f] - double(i));
             }
             for (int c = 0; c < channels; ++c)
-                interpolateRun(decoded[c], offset, fraction, n, scale, outs[c] + done);
+                interpolateChunk(decoded[c], offset, fraction, n, scale, outs[c] + done);
             last = offset[n - 1];
             done += n;
         }

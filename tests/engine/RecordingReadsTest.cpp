@@ -1,4 +1,5 @@
 #include "engine/RecordingReads.h"
+#include "effects/WideVectors.h"
 #include "support/TinySampleSet.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,15 @@ TEST(RecordingReads, MatchTheRecordingsOwnInterpolationBitForBit)
         }
 }
 
-// Runs read as single reads do, at any rate, near the edges and in the end fade; a run leaves its
-// windows fit for the single reads that follow it (an event every frame after a long stretch).
+// Runs read as single reads do, at any rate, near the edges and in the end fade, on the baseline
+// and the wide build alike; a run leaves its windows fit for the single reads that follow it (an
+// event every frame after a long stretch).
 TEST(RecordingReads, RunsMatchSingleReadsBitForBitAndLeaveTheirWindowsValid)
 {
+    struct RestoreWide
+    {
+        ~RestoreWide() { allowWideVectors(true); }
+    } restoreWide;
     std::mt19937 random(11);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     struct Case
@@ -48,48 +54,50 @@ TEST(RecordingReads, RunsMatchSingleReadsBitForBitAndLeaveTheirWindowsValid)
                           {10.7, 2.7, 65},  {5.1, 7.3, 120},      {1.2, 31.9, 40},   {900.4, 0.83, 256},
                           {1500.0, 1.0, 9}, {1700.25, 1.13, 256}, {1750.0, 0.25, 8}, {-1.5, 1.0, 12},
                           {20.0, 0.0, 30},  {40.5, 1.0, 7}};
-    for (const int channels : {1, 2})
-        for (const int bits : {16, 24})
-        {
-            std::vector<float> frames(static_cast<size_t>(2000 * channels));
-            for (auto& x : frames)
-                x = sample(random);
-            auto recording = test::makeRecording(frames, channels, 44100, bits);
-            recording->fadeFrames = 300;
-            const recordingReads::Reader left(*recording, 0);
-            const recordingReads::Reader right(*recording, 1);
-            for (const auto& c : cases)
+    for (const bool wide : {false, true})
+        for (const int channels : {1, 2})
+            for (const int bits : {16, 24})
             {
-                std::vector<double> positions(static_cast<size_t>(c.count) + 8);
-                for (size_t f = 0; f < positions.size(); ++f)
-                    positions[f] = c.start + c.step * static_cast<double>(f);
-                std::vector<float> outLeft(positions.size()), outRight(positions.size());
-                ReadWindow windowLeft, windowRight;
-                if (channels == 2)
-                    left.runStereo(positions.data(), c.count, outLeft.data(), outRight.data(), windowLeft,
-                                   windowRight);
-                else
+                allowWideVectors(wide);
+                std::vector<float> frames(static_cast<size_t>(2000 * channels));
+                for (auto& x : frames)
+                    x = sample(random);
+                auto recording = test::makeRecording(frames, channels, 44100, bits);
+                recording->fadeFrames = 300;
+                const recordingReads::Reader left(*recording, 0);
+                const recordingReads::Reader right(*recording, 1);
+                for (const auto& c : cases)
                 {
-                    left.run(positions.data(), c.count, outLeft.data(), windowLeft);
-                    right.run(positions.data(), c.count, outRight.data(), windowRight);
-                }
-                // Then frame by frame with the same windows.
-                for (size_t f = static_cast<size_t>(c.count); f < positions.size(); ++f)
-                {
-                    const int i = static_cast<int>(positions[f]);
-                    const auto t = static_cast<float>(positions[f] - i);
-                    outLeft[f] = left.at(positions[f], i, t, windowLeft);
-                    outRight[f] = right.at(positions[f], i, t, windowRight);
-                }
-                for (size_t f = 0; f < positions.size(); ++f)
-                {
-                    ASSERT_EQ(outLeft[f], recording->interpolatedAt(0, positions[f]))
-                        << channels << " channels, " << bits << " bits, run from " << c.start << " by "
-                        << c.step << ", frame " << f;
-                    ASSERT_EQ(outRight[f], recording->interpolatedAt(1, positions[f]))
-                        << channels << " channels, " << bits << " bits, run from " << c.start << " by "
-                        << c.step << ", frame " << f;
+                    std::vector<double> positions(static_cast<size_t>(c.count) + 8);
+                    for (size_t f = 0; f < positions.size(); ++f)
+                        positions[f] = c.start + c.step * static_cast<double>(f);
+                    std::vector<float> outLeft(positions.size()), outRight(positions.size());
+                    ReadWindow windowLeft, windowRight;
+                    if (channels == 2)
+                        left.runStereo(positions.data(), c.count, outLeft.data(), outRight.data(), windowLeft,
+                                       windowRight);
+                    else
+                    {
+                        left.run(positions.data(), c.count, outLeft.data(), windowLeft);
+                        right.run(positions.data(), c.count, outRight.data(), windowRight);
+                    }
+                    // Then frame by frame with the same windows.
+                    for (size_t f = static_cast<size_t>(c.count); f < positions.size(); ++f)
+                    {
+                        const int i = static_cast<int>(positions[f]);
+                        const auto t = static_cast<float>(positions[f] - i);
+                        outLeft[f] = left.at(positions[f], i, t, windowLeft);
+                        outRight[f] = right.at(positions[f], i, t, windowRight);
+                    }
+                    for (size_t f = 0; f < positions.size(); ++f)
+                    {
+                        ASSERT_EQ(outLeft[f], recording->interpolatedAt(0, positions[f]))
+                            << (wide ? "wide, " : "") << channels << " channels, " << bits
+                            << " bits, run from " << c.start << " by " << c.step << ", frame " << f;
+                        ASSERT_EQ(outRight[f], recording->interpolatedAt(1, positions[f]))
+                            << (wide ? "wide, " : "") << channels << " channels, " << bits
+                            << " bits, run from " << c.start << " by " << c.step << ", frame " << f;
+                    }
                 }
             }
-        }
 }

@@ -1,3 +1,4 @@
+#include "effects/WideVectors.h"
 #include "engine/GuitarEngine.h"
 #include "engine/PlayRecordQueue.h"
 #include "harmony/ChordLibrary.h"
@@ -120,7 +121,8 @@ std::pair<std::vector<float>, std::vector<float>> render(const Scenario& s)
 } // namespace
 
 // Full renders of the demo archtop against hashes of the renders this engine has always produced:
-// the voice loops may be restructured, but their arithmetic, and so every sample, stays the same.
+// the voice loops may be restructured, but their arithmetic, and so every sample, stays the same, on
+// the baseline and the wide build alike.
 // CORVEL_PRINT_REFERENCE=1 prints the hashes to adopt when the sound changes on purpose.
 TEST(VoiceRenderReference, FullRendersMatchTheReferenceBitForBit)
 {
@@ -133,20 +135,26 @@ TEST(VoiceRenderReference, FullRendersMatchTheReferenceBitForBit)
         {"frame by frame", 0.0f, 0.6f, 0.2f, 40, 0, true, 0xaf32f7078d10d3b3ull},
     };
     const bool print = std::getenv("CORVEL_PRINT_REFERENCE") != nullptr;
-    for (const auto& s : scenarios)
+    struct RestoreWide
     {
-        const auto [left, right] = render(s);
-        float peak = 0.0f;
-        for (float x : left)
-            peak = std::max(peak, std::abs(x));
-        EXPECT_GT(peak, 0.01f) << s.name;
-        const auto hash = hashOf(left, right);
-        if (print)
-            std::printf("%s: 0x%016llxull\n", s.name, static_cast<unsigned long long>(hash));
+        ~RestoreWide() { allowWideVectors(true); }
+    } restoreWide;
+    for (const bool wide : {true, false})
+        for (const auto& s : scenarios)
+        {
+            allowWideVectors(wide);
+            const auto [left, right] = render(s);
+            float peak = 0.0f;
+            for (float x : left)
+                peak = std::max(peak, std::abs(x));
+            EXPECT_GT(peak, 0.01f) << s.name << (wide ? "" : ", baseline");
+            const auto hash = hashOf(left, right);
+            if (print)
+                std::printf("%s: 0x%016llxull\n", s.name, static_cast<unsigned long long>(hash));
 #if defined(__x86_64__) && defined(__GLIBC__)
-        EXPECT_EQ(hash, s.expectedHash) << s.name;
+            EXPECT_EQ(hash, s.expectedHash) << s.name << (wide ? "" : ", baseline");
 #endif
-    }
+        }
 }
 
 namespace
