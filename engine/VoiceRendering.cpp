@@ -565,7 +565,8 @@ struct StringPass
     int slot = 0;
     int rendered = 0;
     bool sameSides = false;
-    bool held = false; // settled, straight, without decay or fade: the positions alone carry on
+    bool steady = false;  // straight, without decay or fade, and sounding: only the position moves
+    bool settled = false; // besides, attack and brightness are over and the end is beyond the stretch
     double end = 0.0, start = 0.0, frameCount = 0.0, perBrightnessFrame = 0.0;
     float gain = 0.0f, volume = 0.0f, pressureTarget = 0.0f;
     double modDepth = 0.0, bendRate = 0.0;
@@ -642,8 +643,9 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
             played * perAttackFrame >= 1.0 && played * p.perBrightnessFrame >= 1.0 &&
             (p.frameCount - (p.position + (frames + 1) * p.bendRate * widestStep)) * perTailFrame >= 1.0;
         const bool straight = p.modDepth == 0.0 && p.pressure == 0.0f && p.pressureTarget == 0.0f;
-        p.held = settled && straight && v.palmDecay == 1.0f && p.fadeProgress >= 1.0f &&
-                 !(p.level * p.envelope < engineConfig::silenceLevel);
+        p.steady = straight && v.palmDecay == 1.0f && p.fadeProgress >= 1.0f &&
+                   !(p.level * p.envelope < engineConfig::silenceLevel);
+        p.settled = settled;
     };
 
     // A held voice's level and brightness for the whole stretch.
@@ -653,23 +655,35 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         std::fill(run.shade, run.shade + frames, static_cast<float>(0.0) * p.voice->brightness - palmShade);
     };
 
-    const auto shape = [&](StringPass& p, VoiceRun& run)
+    const auto shape = [&](StringPass& p, VoiceRun& run, bool positioned)
     {
         const StringVoice& v = *p.voice;
-        const bool settled = p.held;
-        if (settled)
+        if (p.steady)
         {
-            p.position = advance(p.position, p.bendRate, run.position, frames);
-            p.rendered = frames;
-            fillHeld(p, run);
+            if (!positioned)
+                p.position = advance(p.position, p.bendRate, run.position, frames);
+            if (p.settled)
+            {
+                p.rendered = frames;
+                fillHeld(p, run);
+                return;
+            }
+            // The read ends at the first position past the end; the positions only grow.
+            int rendered = frames;
+            if (run.position[frames - 1] >= p.end)
+                for (rendered = 0; run.position[rendered] < p.end; ++rendered)
+                {
+                }
+            std::fill(run.envelope, run.envelope + rendered, p.envelope);
+            std::fill(run.level, run.level + rendered, p.level);
+            shapeStringRun(run, rendered,
+                           {p.start, perAttackFrame, p.frameCount, perTailFrame, p.perBrightnessFrame, p.gain,
+                            p.volume, v.brightness, palmShade});
+            p.rendered = rendered;
             return;
         }
-        const double played = p.position - p.start;
-        const bool settledNow =
-            played * perAttackFrame >= 1.0 && played * p.perBrightnessFrame >= 1.0 &&
-            (p.frameCount - (p.position + (frames + 1) * p.bendRate * widestStep)) * perTailFrame >= 1.0;
         const bool straight = p.modDepth == 0.0 && p.pressure == 0.0f && p.pressureTarget == 0.0f;
-        if (settledNow && straight && v.palmDecay == 1.0f && p.fadeProgress >= 1.0f)
+        if (straight && v.palmDecay == 1.0f && p.fadeProgress >= 1.0f)
             return; // silent: it ends at once
 
         // First what carries from frame to frame, then, in a loop of its own that vectorises, what
@@ -798,17 +812,12 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
     {
         StringPass& a = passes[0];
         StringPass& b = passes[1];
-        if (pending == 2 && a.held && b.held)
-        {
+        const bool together = pending == 2 && a.steady && b.steady;
+        if (together)
             advanceTwo(a.position, a.bendRate, runs[0].position, b.position, b.bendRate, runs[1].position,
                        frames);
-            a.rendered = b.rendered = frames;
-            fillHeld(a, runs[0]);
-            fillHeld(b, runs[1]);
-        }
-        else
-            for (int n = 0; n < pending; ++n)
-                shape(passes[n], runs[n]);
+        for (int n = 0; n < pending; ++n)
+            shape(passes[n], runs[n], together);
         for (int n = 0; n < pending; ++n)
             read(passes[n], runs[n]);
         if (pending == 2 && a.rendered == b.rendered && monoFilter(a) && monoFilter(b))
