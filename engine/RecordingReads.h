@@ -191,23 +191,23 @@ public:
 
     // Reads a run of increasing positions into out, with the same value at() gives for each. Away
     // from the edges the frames the run spans are decoded once into a contiguous block, and each
-    // frame's taps are read from there, so the interpolation has no branches and vectorises.
+    // frame's taps are read from there, so the interpolation has no branches and vectorises. Frames
+    // at the edges (a release noise starts at frame 0) take the checked single reads.
     void run(const double* positions, int count, float* out, Window& w) const noexcept
     {
-        if (count <= 0)
-            return;
-        if (!direct(positions, count))
+        const auto [first, last] = directSpan(positions, count);
+        perFrame(positions, first, out, w);
+        if (first < last)
         {
-            perFrame(positions, count, out, w);
-            return;
+            float* outs[] = {out + first};
+            Window* windows[] = {&w};
+            if (wide)
+                runDirect<true, 1>(positions + first, last - first, outs, windows);
+            else
+                runDirect<false, 1>(positions + first, last - first, outs, windows);
+            applyFade(positions + first, last - first, out + first);
         }
-        float* outs[] = {out};
-        Window* windows[] = {&w};
-        if (wide)
-            runDirect<true, 1>(positions, count, outs, windows);
-        else
-            runDirect<false, 1>(positions, count, outs, windows);
-        applyFade(positions, count, out);
+        perFrame(positions + last, count - last, out + last, w);
     }
 
     // Both channels of a stereo recording at the same positions, each exactly as run() reads it:
@@ -215,22 +215,24 @@ public:
     void runStereo(const double* positions, int count, float* left, float* right, Window& wl,
                    Window& wr) const noexcept
     {
-        if (count <= 0)
-            return;
-        if (!direct(positions, count))
+        const auto [first, last] = directSpan(positions, count);
+        const Reader second(*recording, 1);
+        perFrame(positions, first, left, wl);
+        second.perFrame(positions, first, right, wr);
+        if (first < last)
         {
-            perFrame(positions, count, left, wl);
-            Reader(*recording, 1).perFrame(positions, count, right, wr);
-            return;
+            const int n = last - first;
+            float* outs[] = {left + first, right + first};
+            Window* windows[] = {&wl, &wr};
+            if (wide)
+                runDirect<true, 2>(positions + first, n, outs, windows);
+            else
+                runDirect<false, 2>(positions + first, n, outs, windows);
+            applyFade(positions + first, n, left + first);
+            applyFade(positions + first, n, right + first);
         }
-        float* outs[] = {left, right};
-        Window* windows[] = {&wl, &wr};
-        if (wide)
-            runDirect<true, 2>(positions, count, outs, windows);
-        else
-            runDirect<false, 2>(positions, count, outs, windows);
-        applyFade(positions, count, left);
-        applyFade(positions, count, right);
+        perFrame(positions + last, count - last, left + last, wl);
+        second.perFrame(positions + last, count - last, right + last, wr);
     }
 
 private:
@@ -248,11 +250,24 @@ private:
         return wideSamples ? raw24(p) : raw16(p);
     }
 
-    // Short runs (an event every frame) are not worth a block; runs that reach an edge need its
-    // checked reads.
-    bool direct(const double* positions, int count) const noexcept
+    struct Span
     {
-        return count >= shortRun && positions[0] >= 1.0 && int(positions[count - 1]) <= lastDirect;
+        int first, last;
+    };
+
+    // The frames [first, last) of a run whose taps all lie inside the recording, or an empty span
+    // at the end when they are too few to be worth a block (an event every frame).
+    Span directSpan(const double* positions, int count) const noexcept
+    {
+        int first = 0;
+        while (first < count && !(positions[first] >= 1.0))
+            ++first;
+        int last = count;
+        while (last > first && int(positions[last - 1]) > lastDirect)
+            --last;
+        if (last - first < shortRun)
+            return {count, count};
+        return {first, last};
     }
 
     void perFrame(const double* positions, int count, float* out, Window& w) const noexcept
