@@ -2,6 +2,13 @@
 
 #include "effects/WideVectors.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define CORVEL_AMP_SSE2 1
+#else
+#define CORVEL_AMP_SSE2 0
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -95,11 +102,70 @@ bool AmpChannels::isClear() const noexcept
     return skipped > historyLength || startsFromZero;
 }
 
+#if CORVEL_AMP_SSE2
+namespace
+{
+// Left and right in the two low lanes of one register: the same operations on each, so the same bits
+// as one channel at a time.
+inline __m128 pairOf(float left, float right) noexcept
+{
+    return _mm_unpacklo_ps(_mm_set_ss(left), _mm_set_ss(right));
+}
+
+inline void storePair(__m128 v, float* left, float* right) noexcept
+{
+    _mm_store_ss(left, v);
+    _mm_store_ss(right, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+}
+} // namespace
+#endif
+
 template <bool held>
 void AmpChannels::toneStack(const float* left, const float* right, float* stack, std::size_t n,
                             const AmpCoefficients& k, const AmpControlBlock& u, State& a, State& b) noexcept
 {
     // Held controls come from registers instead of their rows; the arithmetic is the same.
+#if CORVEL_AMP_SSE2
+    const __m128 blocker = _mm_set1_ps(0.99965f);
+    const __m128 lowPole = _mm_set1_ps(k.toneLow), lowRest = _mm_set1_ps(1.0f - k.toneLow);
+    const __m128 highPole = _mm_set1_ps(k.toneHigh), highRest = _mm_set1_ps(1.0f - k.toneHigh);
+    __m128 dcIn = pairOf(a.dcIn, b.dcIn), dcOut = pairOf(a.dcOut, b.dcOut);
+    __m128 low = pairOf(a.lowBand, b.lowBand), lowMid = pairOf(a.lowMidBand, b.lowMidBand);
+    __m128 gain = _mm_set1_ps(u.gain[0]), bass = _mm_set1_ps(u.bass[0]);
+    __m128 mid = _mm_set1_ps(u.mid[0]), treble = _mm_set1_ps(u.treble[0]);
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        if (!held)
+        {
+            gain = _mm_set1_ps(u.gain[j]);
+            bass = _mm_set1_ps(u.bass[j]);
+            mid = _mm_set1_ps(u.mid[j]);
+            treble = _mm_set1_ps(u.treble[j]);
+        }
+        const __m128 x = pairOf(left[j], right[j]);
+        dcOut = _mm_add_ps(_mm_sub_ps(x, dcIn), _mm_mul_ps(blocker, dcOut));
+        dcIn = x;
+        low = _mm_add_ps(_mm_mul_ps(lowPole, low), _mm_mul_ps(lowRest, dcOut));
+        lowMid = _mm_add_ps(_mm_mul_ps(highPole, lowMid), _mm_mul_ps(highRest, dcOut));
+        const __m128 bands =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(bass, low), _mm_mul_ps(mid, _mm_sub_ps(lowMid, low))),
+                       _mm_mul_ps(treble, _mm_sub_ps(dcOut, lowMid)));
+        storePair(_mm_mul_ps(gain, bands), stack + j, stack + n + j);
+    }
+    float in[4], out[4], lows[4], lowMids[4];
+    _mm_storeu_ps(in, dcIn);
+    _mm_storeu_ps(out, dcOut);
+    _mm_storeu_ps(lows, low);
+    _mm_storeu_ps(lowMids, lowMid);
+    a.dcIn = in[0];
+    b.dcIn = in[1];
+    a.dcOut = out[0];
+    b.dcOut = out[1];
+    a.lowBand = lows[0];
+    b.lowBand = lows[1];
+    a.lowMidBand = lowMids[0];
+    b.lowMidBand = lowMids[1];
+#else
     const float gain0 = u.gain[0], bass0 = u.bass[0], mid0 = u.mid[0], treble0 = u.treble[0];
     for (std::size_t j = 0; j < n; ++j)
     {
@@ -121,6 +187,46 @@ void AmpChannels::toneStack(const float* left, const float* right, float* stack,
         stack[n + j] =
             gain * (bass * b.lowBand + mid * (b.lowMidBand - b.lowBand) + treble * (cb - b.lowMidBand));
     }
+#endif
+}
+
+void AmpChannels::cabinet(const float* blended, std::size_t n, float* left, float* right,
+                          const AmpCoefficients& k, const AmpControlBlock& u, State& a, State& b) noexcept
+{
+#if CORVEL_AMP_SSE2
+    const __m128 lowPole = _mm_set1_ps(k.cabinetLow), lowRest = _mm_set1_ps(1.0f - k.cabinetLow);
+    const __m128 highPole = _mm_set1_ps(k.cabinetHigh), highRest = _mm_set1_ps(1.0f - k.cabinetHigh);
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 rumble = pairOf(a.cabinetRumble, b.cabinetRumble), band = pairOf(a.cabinetBand, b.cabinetBand);
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        const __m128 p = pairOf(blended[j], blended[n + j]);
+        const __m128 amount = _mm_set1_ps(u.cabinet[j]);
+        rumble = _mm_add_ps(_mm_mul_ps(lowPole, rumble), _mm_mul_ps(lowRest, p));
+        band = _mm_add_ps(_mm_mul_ps(highPole, band), _mm_mul_ps(highRest, _mm_sub_ps(p, rumble)));
+        const __m128 mix = _mm_add_ps(_mm_mul_ps(amount, band), _mm_mul_ps(_mm_sub_ps(one, amount), p));
+        storePair(_mm_mul_ps(_mm_set1_ps(u.level[j]), mix), left + j, right + j);
+    }
+    float rumbles[4], bands[4];
+    _mm_storeu_ps(rumbles, rumble);
+    _mm_storeu_ps(bands, band);
+    a.cabinetRumble = rumbles[0];
+    b.cabinetRumble = rumbles[1];
+    a.cabinetBand = bands[0];
+    b.cabinetBand = bands[1];
+#else
+    const auto channel = [&](const float* p, std::size_t j, float& rumble, float& band) noexcept
+    {
+        rumble = k.cabinetLow * rumble + (1.0f - k.cabinetLow) * p[j];
+        band = k.cabinetHigh * band + (1.0f - k.cabinetHigh) * (p[j] - rumble);
+        return u.level[j] * (u.cabinet[j] * band + (1.0f - u.cabinet[j]) * p[j]);
+    };
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        left[j] = channel(blended, j, a.cabinetRumble, a.cabinetBand);
+        right[j] = channel(blended + n, j, b.cabinetRumble, b.cabinetBand);
+    }
+#endif
 }
 
 void AmpChannels::keepHistory(const float* stack, std::size_t n) noexcept
@@ -175,13 +281,6 @@ void AmpChannels::process(float* left, float* right, int count, const AmpCoeffic
     else
         std::fill_n(cleanOut, both, 0.0f);
 
-    const auto cabinet = [&](const float* p, std::size_t j, float& rumble, float& band) noexcept
-    {
-        rumble = k.cabinetLow * rumble + (1.0f - k.cabinetLow) * p[j];
-        band = k.cabinetHigh * band + (1.0f - k.cabinetHigh) * (p[j] - rumble);
-        return u.level[j] * (u.cabinet[j] * band + (1.0f - u.cabinet[j]) * p[j]);
-    };
-
     if (!(u.crunch || u.lead || everySample))
     {
         keepHistory(stack, n);
@@ -189,11 +288,7 @@ void AmpChannels::process(float* left, float* right, int count, const AmpCoeffic
         // the blend comes to the clean output plus zero.
         for (std::size_t i = 0; i < both; ++i)
             shaped[i] = cleanOut[i] + 0.0f;
-        for (std::size_t j = 0; j < n; ++j)
-        {
-            left[j] = cabinet(shaped, j, a.cabinetRumble, a.cabinetBand);
-            right[j] = cabinet(shaped + n, j, b.cabinetRumble, b.cabinetBand);
-        }
+        cabinet(shaped, n, left, right, k, u, a, b);
         states[0] = a;
         states[1] = b;
         return;
@@ -225,11 +320,7 @@ void AmpChannels::process(float* left, float* right, int count, const AmpCoeffic
         stack[j] = ampShapers::blend(u.type[j], cleanOut[j], crunchOut[j], shaped[j]);
         stack[n + j] = ampShapers::blend(u.type[j], cleanOut[n + j], crunchOut[n + j], shaped[n + j]);
     }
-    for (std::size_t j = 0; j < n; ++j)
-    {
-        left[j] = cabinet(stack, j, a.cabinetRumble, a.cabinetBand);
-        right[j] = cabinet(stack + n, j, b.cabinetRumble, b.cabinetBand);
-    }
+    cabinet(stack, n, left, right, k, u, a, b);
 
     states[0] = a;
     states[1] = b;

@@ -77,6 +77,8 @@ private:
     template <bool held>
     void toneStack(const float* left, const float* right, float* stack, std::size_t n,
                    const AmpCoefficients& k, const AmpControlBlock& u, State& a, State& b) noexcept;
+    static void cabinet(const float* blended, std::size_t n, float* left, float* right,
+                        const AmpCoefficients& k, const AmpControlBlock& u, State& a, State& b) noexcept;
     void keepHistory(const float* stack, std::size_t n) noexcept;
     void catchUpPreShaper(const AmpCoefficients& k, State& a, State& b) noexcept;
 
