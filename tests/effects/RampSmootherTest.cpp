@@ -1,8 +1,11 @@
 #include "effects/RampSmoother.h"
+#include "effects/GainSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using rasmet::RampSmoother;
 
@@ -85,4 +88,39 @@ TEST(RampSmoother, ZeroLengthJumpsAndSnapEndsTheRamp)
     s.snap();
     EXPECT_EQ(s.currentValue(), -5.0f);
     EXPECT_FALSE(s.isRamping());
+}
+
+// A row filled in one call holds exactly what ticking would give, across the ramp's end; the gain
+// smoother's row likewise.
+TEST(RampSmoother, FillWritesWhatTicksWould)
+{
+    for (int count : {3, 10, 40})
+    {
+        SCOPED_TRACE(testing::Message() << "count " << count);
+        RampSmoother filled, ticked;
+        rasmet::GainSmoother filledGain, tickedGain;
+        for (auto* ramp : {&filled, &ticked})
+        {
+            ramp->setRampSteps(12);
+            ramp->setTarget(0.7f);
+            ramp->tick();
+        }
+        for (auto* gain : {&filledGain, &tickedGain})
+        {
+            gain->setRampSteps(12);
+            gain->setTarget(-20.0f);
+            gain->tick();
+        }
+        std::vector<float> row(static_cast<size_t>(count)), gainRow(row.size());
+        filled.fill(row.data(), count);
+        filledGain.fill(gainRow.data(), count);
+        for (size_t i = 0; i < row.size(); ++i)
+        {
+            ASSERT_EQ(row[i], ticked.tick()) << i;
+            ASSERT_EQ(gainRow[i], tickedGain.tick()) << i;
+        }
+        EXPECT_EQ(filled.isRamping(), ticked.isRamping());
+        EXPECT_EQ(filled.tick(), ticked.tick());
+        EXPECT_EQ(filledGain.tick(), tickedGain.tick());
+    }
 }
