@@ -1,5 +1,6 @@
 #include "engine/VoiceEngine.h"
 
+#include "effects/WideVectors.h"
 #include "engine/RecordingReads.h"
 #include "engine/Sse2.h"
 #include "samples/Recording.h"
@@ -8,6 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#if CORVEL_HAS_WIDE_BUILD
+#include <immintrin.h>
+#endif
 
 namespace rasmet
 {
@@ -220,9 +225,10 @@ struct StringShape
 // The amplitude and brightness of each frame from its position, envelope and level. Four frames at
 // a time the min and max instructions select exactly as std::min, std::clamp and std::max do here
 // (no value is NaN), and every operation keeps its order, so the values are the same.
-void shapeStringRun(VoiceRun& run, int frames, const StringShape& s) noexcept
+CORVEL_ALWAYS_INLINE void shapeStringRunBase(VoiceRun& run, int from, int frames,
+                                             const StringShape& s) noexcept
 {
-    int f = 0;
+    int f = from;
 #if CORVEL_SSE2
     const __m128d start = _mm_set1_pd(s.start);
     const __m128d perAttack = _mm_set1_pd(s.perAttackFrame);
@@ -270,6 +276,63 @@ void shapeStringRun(VoiceRun& run, int frames, const StringShape& s) noexcept
             static_cast<float>(std::max(1.0 - sincePlayed * s.perBrightnessFrame, 0.0)) * s.brightness -
             s.palmShade;
     }
+}
+
+#if CORVEL_HAS_WIDE_BUILD
+CORVEL_WIDE_BUILD CORVEL_ALWAYS_INLINE __m256 joined(const __m128* halves) noexcept
+{
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(halves[0]), halves[1], 1);
+}
+
+// The same eight frames at a time on 256-bit vectors, for processors with AVX2; the same values.
+CORVEL_WIDE_BUILD void shapeStringRunWide(VoiceRun& run, int frames, const StringShape& s) noexcept
+{
+    int f = 0;
+    const __m256d start = _mm256_set1_pd(s.start);
+    const __m256d perAttack = _mm256_set1_pd(s.perAttackFrame);
+    const __m256d frameCount = _mm256_set1_pd(s.frameCount);
+    const __m256d perTail = _mm256_set1_pd(s.perTailFrame);
+    const __m256d perBrightness = _mm256_set1_pd(s.perBrightnessFrame);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256 gain = _mm256_set1_ps(s.gain);
+    const __m256 volume = _mm256_set1_ps(s.volume);
+    const __m256 brightness = _mm256_set1_ps(s.brightness);
+    const __m256 palmShade = _mm256_set1_ps(s.palmShade);
+    for (; f + 8 <= frames; f += 8)
+    {
+        __m128 attack[2], tail[2], bright[2];
+        for (int h = 0; h < 2; ++h)
+        {
+            const __m256d p = _mm256_loadu_pd(run.position + f + 4 * h);
+            const __m256d sincePlayed = _mm256_sub_pd(p, start);
+            attack[h] = _mm256_cvtpd_ps(_mm256_min_pd(one, _mm256_mul_pd(sincePlayed, perAttack)));
+            tail[h] = _mm256_cvtpd_ps(_mm256_min_pd(
+                one, _mm256_max_pd(zero, _mm256_mul_pd(_mm256_sub_pd(frameCount, p), perTail))));
+            bright[h] = _mm256_cvtpd_ps(
+                _mm256_max_pd(zero, _mm256_sub_pd(one, _mm256_mul_pd(sincePlayed, perBrightness))));
+        }
+        __m256 amp = _mm256_mul_ps(_mm256_loadu_ps(run.envelope + f), gain);
+        amp = _mm256_mul_ps(amp, _mm256_loadu_ps(run.level + f));
+        amp = _mm256_mul_ps(amp, joined(attack));
+        amp = _mm256_mul_ps(amp, joined(tail));
+        _mm256_storeu_ps(run.amp + f, _mm256_mul_ps(amp, volume));
+        _mm256_storeu_ps(run.shade + f, _mm256_sub_ps(_mm256_mul_ps(joined(bright), brightness), palmShade));
+    }
+    shapeStringRunBase(run, f, frames, s);
+}
+#endif
+
+void shapeStringRun(VoiceRun& run, int frames, const StringShape& s) noexcept
+{
+#if CORVEL_HAS_WIDE_BUILD
+    if (wideVectorsAvailable())
+    {
+        shapeStringRunWide(run, frames, s);
+        return;
+    }
+#endif
+    shapeStringRunBase(run, 0, frames, s);
 }
 
 // The read positions of a run that moves on by a fixed step; returns the position after it.
