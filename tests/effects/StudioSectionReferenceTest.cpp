@@ -193,6 +193,10 @@ std::vector<Case> cases()
                        {{defaults, 6000}, {withMix(defaults, section, 50.0f), 6000}},
                        expected[i][5]});
     }
+    // The fuzz is the one curve the other cases hold only while the character glides.
+    auto fuzz = heaviest();
+    fuzz.driveType = 2;
+    all.push_back({"fuzz", StudioSection::drive, {{fuzz, 12000}}, 17788504419260826259ull});
     return all;
 }
 } // namespace
