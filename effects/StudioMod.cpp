@@ -202,7 +202,8 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
     }
 
     float* samples[2] = {left, right};
-    // A glide between characters, or the reference arithmetic, takes the sample-by-sample path.
+    // Anything between the pure chorus and the pure phaser (a glide, the flanger), and the reference
+    // arithmetic, takes the sample-by-sample path.
     if (reference || !(highestMorph <= 0.0f || lowestMorph >= 2.0f))
     {
         for (size_t s = 0; s < m; ++s)
