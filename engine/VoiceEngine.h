@@ -169,10 +169,11 @@ private:
         bool vibratoReady = false;       // the sines are taken only when a voice reads them
     };
     // Windows shorter than this cost more in snapshots than they save. A window pays the voices'
-    // setup once, and settling in the middle of one renders again what it had served: at 32
-    // frames the setup is well spread, and a settle costs at most 31 frames' work.
+    // setup once, and settling in the middle of one renders again what it had served: at 64
+    // frames the setup is spread thin, and a settle costs at most 63 frames' work (at 32 the
+    // setup still added about a third to the run path's cost).
     static constexpr int minAheadFrames = 4;
-    static constexpr int longestWindow = 32;
+    static constexpr int longestWindow = 64;
     // Frames rendered ahead of the clock, and what the voices were when the window opened.
     struct AheadWindow
     {
