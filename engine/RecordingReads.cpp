@@ -23,6 +23,28 @@ CORVEL_WIDE_BUILD CORVEL_ALWAYS_INLINE __m256 tapsOf(const float* d, const int* 
 }
 } // namespace
 
+CORVEL_WIDE_BUILD void decodeMono24Wide(const std::uint8_t* frame, int span, float* out,
+                                        const std::uint8_t* end) noexcept
+{
+    // Each 32-bit lane takes a sample's three bytes into its top three, and the arithmetic shift
+    // brings the value down with its sign: raw24's word, without the next sample's byte.
+    const __m256i spread = _mm256_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2,
+                                            -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
+    int j = 0;
+    // The second load of a step reads 16 bytes from 12 bytes in.
+    for (; j + 8 <= span && end - (frame + 3 * j) >= 28; j += 8)
+    {
+        const auto* p = frame + 3 * j;
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+        const __m256i words =
+            _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), spread);
+        _mm256_storeu_ps(out + j, _mm256_cvtepi32_ps(_mm256_srai_epi32(words, 8)));
+    }
+    for (; j < span; ++j)
+        out[j] = raw24(frame + 3 * j);
+}
+
 // Eight frames at a time: the taps of frames f and f + 4 share a register, and a transpose within
 // each half makes them lanes. The arithmetic is catmullRom's, operation for operation.
 CORVEL_WIDE_BUILD void interpolateRunWide(const float* d, const int* offset, const float* t, int n,

@@ -100,6 +100,10 @@ forcedinline void interpolateRun(const float* d, const int* offset, const float*
 // The same on 256-bit vectors, for processors with AVX2; the same values.
 void interpolateRunWide(const float* d, const int* offset, const float* t, int n, float scale,
                         float* out) noexcept;
+
+// Decodes span consecutive samples of a mono 24-bit recording, as raw24 does, eight at a time; no
+// load reaches end.
+void decodeMono24Wide(const std::uint8_t* frame, int span, float* out, const std::uint8_t* end) noexcept;
 #endif
 
 forcedinline void interpolateChunk(const float* d, const int* offset, const float* t, int n, float scale,
@@ -130,6 +134,7 @@ public:
         // Frame k of the channel starts at base + stride * k.
         base =
             static_cast<const std::uint8_t*>(r.data.getData()) + r.dataOffset + bytes * std::size_t(clamped);
+        dataEnd = static_cast<const std::uint8_t*>(r.data.getData()) + r.data.getSize();
     }
 
     forcedinline float at(double position) const noexcept
@@ -301,6 +306,9 @@ private:
                    Window* const* windows) const noexcept
     {
         float decoded[std::size_t(channels)][std::size_t(spanCapacity)];
+#if CORVEL_HAS_WIDE_BUILD
+        const bool wideMono24 = wideSamples && channels == 1 && stride == 3 && wideVectorsAvailable();
+#endif
         int offset[runChunk];
         float fraction[runChunk];
         int first = 0;
@@ -315,10 +323,15 @@ private:
                 n = (n + 1) / 2;
             const int span = int(p[n - 1]) + 3 - first;
             const auto* frame = base + stride * std::size_t(first);
-            for (int j = 0; j < span; ++j)
-                for (int c = 0; c < channels; ++c)
-                    decoded[c][j] =
-                        rawOf<wideSamples>(frame + stride * std::size_t(j) + bytes * std::size_t(c));
+#if CORVEL_HAS_WIDE_BUILD
+            if (wideMono24)
+                decodeMono24Wide(frame, span, decoded[0], dataEnd);
+            else
+#endif
+                for (int j = 0; j < span; ++j)
+                    for (int c = 0; c < channels; ++c)
+                        decoded[c][j] =
+                            rawOf<wideSamples>(frame + stride * std::size_t(j) + bytes * std::size_t(c));
             for (int f = 0; f < n; ++f)
             {
                 const int i = int(p[f]);
@@ -344,6 +357,7 @@ private:
 
     const Recording* recording;
     const std::uint8_t* base = nullptr;
+    const std::uint8_t* dataEnd = nullptr; // wide loads stay before it
     std::size_t stride = 0;
     std::size_t bytes = 0;
     int readChannel;
