@@ -27,13 +27,8 @@ public:
     // Reads the aligned dry samples of a chunk and feeds the chunk's input into the dry path.
     void takeDry(LatencyAlignedDelay& dryPath, const float* left, const float* right, int n) noexcept
     {
-        float* dryLeft = rows.data();
-        float* dryRight = dryLeft + rowLength;
-        for (int i = 0; i < n; ++i)
-        {
-            dryLeft[i] = dryPath.process(0, left[i]);
-            dryRight[i] = dryPath.process(1, right[i]);
-        }
+        dryPath.process(0, left, rows.data(), n);
+        dryPath.process(1, right, rows.data() + rowLength, n);
     }
 
     void copyDryTo(float* left, float* right, int n) const noexcept

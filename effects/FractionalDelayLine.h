@@ -68,6 +68,27 @@ public:
         writeIndex = (writeIndex + 1) & mask;
     }
 
+    // The sample written `writesAgo` writes ago (1 = the newest), uninterpolated; writesAgo in [1, L].
+    float sampleAgo(int writesAgo) const noexcept
+    {
+        return buffer[static_cast<size_t>((writeIndex - writesAgo) & mask)];
+    }
+
+    // The same store and write position as writing the n samples one by one.
+    void writeBlock(const float* samples, int n) noexcept
+    {
+        if (logicalLength == 0 || n <= 0)
+            return;
+        const int capacity = mask + 1;
+        const int kept = std::min(n, capacity);
+        const int first = static_cast<int>((static_cast<long long>(writeIndex) + n - kept) & mask);
+        const float* source = samples + (n - kept);
+        const int untilEnd = std::min(kept, capacity - first);
+        std::copy_n(source, untilEnd, buffer.data() + first);
+        std::copy_n(source + untilEnd, kept - untilEnd, buffer.data());
+        advance(n);
+    }
+
     void clear() noexcept
     {
         std::fill(buffer.begin(), buffer.end(), 0.0f);

@@ -42,6 +42,33 @@ public:
         return aligned;
     }
 
+    // process over a run of n samples: aligned[i] is what process(channel, input[i]) would return.
+    void process(int channel, const float* input, float* aligned, int n) noexcept
+    {
+        auto& line = lines[static_cast<size_t>(channel)];
+        if (line.length() == 0)
+            std::fill_n(aligned, n, 0.0f);
+        else if (readDelay < 1)
+            std::copy_n(input, n, aligned);
+        else
+        {
+            // The whole delay makes the line's interpolation weight exactly zero; it stays in the sum so
+            // that signed zeros come out as the interpolated read gives them.
+            constexpr float fraction = 0.0f;
+            const int d = readDelay;
+            const int head = std::min(n, d + 1);
+            for (int i = 0; i < head; ++i)
+            {
+                const float older = i > d ? input[i - d - 1] : line.sampleAgo(d + 1 - i);
+                const float newer = i >= d ? input[i - d] : line.sampleAgo(d - i);
+                aligned[i] = newer + (older - newer) * fraction;
+            }
+            for (int i = head; i < n; ++i)
+                aligned[i] = input[i - d] + (input[i - d - 1] - input[i - d]) * fraction;
+        }
+        line.writeBlock(input, n);
+    }
+
     void reset() noexcept
     {
         for (auto& line : lines)

@@ -87,6 +87,38 @@ TEST(LatencyAlignedDelay, ReturnsTheInputOfLatencySamplesEarlier)
     }
 }
 
+// The run form must give the bits of the sample-by-sample form, signed zeros included, whether a
+// run is shorter or longer than the delay or than the whole store.
+TEST(LatencyAlignedDelay, RunsGiveTheSampleBySampleBits)
+{
+    const float signs[] = {0.0f, -0.0f, 0.25f, -0.0f, -0.5f, 0.0f, -0.0f, 1.0f};
+    const int runLengths[] = {1, 3, 5, 6, 7, 16, 40, 3};
+    for (const int latency : {0, 1, 5, 6})
+        for (const auto mode : {LatencyAlignedDelay::BelowOneSample::passThrough,
+                                LatencyAlignedDelay::BelowOneSample::delayOneSample})
+        {
+            LatencyAlignedDelay bySample, byRun;
+            bySample.prepare(latency, mode);
+            byRun.prepare(latency, mode);
+            int k = 0;
+            for (const int n : runLengths)
+            {
+                float input[40], expected[40], got[40];
+                for (int i = 0; i < n; ++i, ++k)
+                    input[i] = signs[k % 8] * static_cast<float>(1 + k % 3);
+                for (int i = 0; i < n; ++i)
+                    expected[i] = bySample.process(0, input[i]);
+                byRun.process(0, input, got, n);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(std::signbit(got[i]), std::signbit(expected[i]))
+                        << "latency " << latency << " run " << n << " sample " << i;
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(got[i], expected[i]) << "latency " << latency << " run " << n;
+            }
+            EXPECT_EQ(byRun.isSilent(), bySample.isSilent());
+        }
+}
+
 TEST(OnePoleCoefficient, IsExpOfTheClampedCutoff)
 {
     constexpr double twoPi = 6.283185307179586;
