@@ -110,6 +110,34 @@ BENCHMARK(BM_VoiceEngineFullLoad)
     ->ArgNames({"run", "mic"})
     ->Unit(benchmark::kMillisecond);
 
+// The same load with a controller that every voice follows changing at every frame (a pitch bend
+// stream): each frame settles the voices, so nothing is rendered ahead and every call pays every
+// voice's setup.
+static void BM_VoiceEngineFullLoadBendEveryFrame(benchmark::State& state)
+{
+    FullLoad load(0.0f);
+    constexpr int chunk = 4800;
+    std::int64_t frames = 0;
+    std::vector<float> left(static_cast<size_t>(chunk));
+    std::vector<float> right(static_cast<size_t>(chunk));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        load.fill();
+        state.ResumeTiming();
+        for (int i = 0; i < chunk; ++i)
+        {
+            load.voices.channels()[1].pitchBendRatio = 1.0f + 0.0001f * static_cast<float>(i % 64);
+            load.voices.renderStretch(left.data() + i, right.data() + i, 1);
+        }
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+        frames += chunk;
+    }
+    reportRealtimeShare(state, frames);
+}
+BENCHMARK(BM_VoiceEngineFullLoadBendEveryFrame)->Unit(benchmark::kMillisecond);
+
 namespace
 {
 // A prepared engine playing the demo archtop with the full chord library.
