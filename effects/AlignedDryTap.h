@@ -20,18 +20,28 @@ public:
         tap = lines.tap(static_cast<float>(latency));
     }
 
-    // Reads the aligned samples of a run, then writes the run in, sample by sample.
+    // For every sample of a run, reads the aligned sample, then writes the input.
     void process(const float* left, const float* right, float* alignedLeft, float* alignedRight,
                  int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
+        if (latency < 1)
         {
-            const float l = left[i], r = right[i];
-            alignedLeft[i] = latency >= 1 ? lines.read(0, tap) : l;
-            alignedRight[i] = latency >= 1 ? lines.read(1, tap) : r;
+            std::copy_n(left, n, alignedLeft);
+            std::copy_n(right, n, alignedRight);
+        }
+        else
+        {
+            alignRun(0, left, alignedLeft, n);
+            alignRun(1, right, alignedRight, n);
+        }
+        // Only the newest writes can still be read or tested for silence.
+        const int kept = std::min(n, lines.capacity());
+        lines.advance(n - kept);
+        for (int i = n - kept; i < n; ++i)
+        {
             float* frame = lines.nextFrame();
-            frame[0] = l;
-            frame[1] = r;
+            frame[0] = left[i];
+            frame[1] = right[i];
             lines.step();
         }
     }
@@ -41,6 +51,23 @@ public:
     void advance(int samples) noexcept { lines.advance(samples); }
 
 private:
+    // The whole delay makes the interpolation weight exactly zero; it stays in the sum so that signed
+    // zeros come out as the interpolated read gives them. Reads before the run's writes.
+    void alignRun(int line, const float* input, float* aligned, int n) const noexcept
+    {
+        const float fraction = tap.fraction;
+        const int d = tap.whole;
+        const int head = std::min(n, d + 1);
+        for (int i = 0; i < head; ++i)
+        {
+            const float older = i > d ? input[i - d - 1] : lines.sampleAgo(line, d + 1 - i);
+            const float newer = i >= d ? input[i - d] : lines.sampleAgo(line, d - i);
+            aligned[i] = newer + (older - newer) * fraction;
+        }
+        for (int i = head; i < n; ++i)
+            aligned[i] = input[i - d] + (input[i - d - 1] - input[i - d]) * fraction;
+    }
+
     InterleavedLines<2> lines;
     InterleavedLines<2>::Tap tap;
     int latency = 0;

@@ -112,11 +112,10 @@ void GuitarAmp::holdControls(int firstSample, int count) noexcept
         controls.lead = ampShapers::leadActive(c);
         controls.held = true;
     }
-    float* directBlend = rows.wetAmounts();
-    const float blend = std::clamp(c, 0.0f, 1.0f);
-    for (int i = firstSample; i < firstSample + count; ++i)
-        if (i % oversamplingFactor == 0)
-            directBlend[i / oversamplingFactor] = blend;
+    // The host samples whose first oversampled sample lies in [firstSample, firstSample + count).
+    const int firstHost = (firstSample + oversamplingFactor - 1) / oversamplingFactor;
+    const int endHost = (firstSample + count + oversamplingFactor - 1) / oversamplingFactor;
+    std::fill(rows.wetAmounts() + firstHost, rows.wetAmounts() + endHost, std::clamp(c, 0.0f, 1.0f));
 }
 
 void GuitarAmp::tickControls(int firstSample, int count) noexcept

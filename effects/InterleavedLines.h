@@ -47,6 +47,9 @@ public:
         writeIndex = 0;
     }
 
+    // Frames the store holds: every write beyond that many ago is gone.
+    int capacity() const noexcept { return mask + 1; }
+
     // The delay held in [1, L - 2].
     Tap tap(float delay) const noexcept
     {
@@ -62,6 +65,12 @@ public:
         const float a = store[frameStart(older) + static_cast<std::size_t>(line)];
         const float b = store[frameStart((older + 1) & mask) + static_cast<std::size_t>(line)];
         return b + (a - b) * t.fraction;
+    }
+
+    // Line `line`'s sample written `writesAgo` writes ago (1 = the newest), uninterpolated.
+    float sampleAgo(int line, int writesAgo) const noexcept
+    {
+        return store[frameStart((writeIndex - writesAgo) & mask) + static_cast<std::size_t>(line)];
     }
 
     // The frame of the next write, to be filled in place and then committed with `step`.

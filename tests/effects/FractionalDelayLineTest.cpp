@@ -1,4 +1,5 @@
 #include "effects/FractionalDelayLine.h"
+#include "effects/AlignedDryTap.h"
 #include "effects/LatencyAlignedDelay.h"
 #include "effects/OnePole.h"
 
@@ -100,6 +101,10 @@ TEST(LatencyAlignedDelay, RunsGiveTheSampleBySampleBits)
             LatencyAlignedDelay bySample, byRun;
             bySample.prepare(latency, mode);
             byRun.prepare(latency, mode);
+            // The studio chain's stereo tap gives the pass-through form's samples.
+            const bool studioTap = mode == LatencyAlignedDelay::BelowOneSample::passThrough;
+            AlignedDryTap stereoTap;
+            stereoTap.prepare(latency);
             int k = 0;
             for (const int n : runLengths)
             {
@@ -109,13 +114,32 @@ TEST(LatencyAlignedDelay, RunsGiveTheSampleBySampleBits)
                 for (int i = 0; i < n; ++i)
                     expected[i] = bySample.process(0, input[i]);
                 byRun.process(0, input, got, n);
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ(std::signbit(got[i]), std::signbit(expected[i]))
-                        << "latency " << latency << " run " << n << " sample " << i;
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ(got[i], expected[i]) << "latency " << latency << " run " << n;
+                const auto expectSame = [&](const float* run, const char* form)
+                {
+                    for (int i = 0; i < n; ++i)
+                    {
+                        ASSERT_EQ(std::signbit(run[i]), std::signbit(expected[i]))
+                            << form << " latency " << latency << " run " << n << " sample " << i;
+                        ASSERT_EQ(run[i], expected[i]) << form << " latency " << latency << " run " << n;
+                    }
+                };
+                expectSame(got, "line");
+                if (studioTap)
+                {
+                    float stereo[40], mirrored[40], stereoMirrored[40];
+                    for (int i = 0; i < n; ++i)
+                        mirrored[i] = -input[i];
+                    stereoTap.process(input, mirrored, stereo, stereoMirrored, n);
+                    expectSame(stereo, "stereo tap");
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ(stereoMirrored[i], -expected[i]);
+                }
             }
             EXPECT_EQ(byRun.isSilent(), bySample.isSilent());
+            if (studioTap)
+            {
+                EXPECT_EQ(stereoTap.isSilent(), bySample.isSilent());
+            }
         }
 }
 
