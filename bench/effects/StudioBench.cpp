@@ -85,6 +85,8 @@ void runWholeChain(benchmark::State& state, const PedalSettings& pedalSettings,
     amp.prepare(benchRate, blockSize, ampSettings);
     studio.prepare(benchRate, blockSize, studioSettings);
 
+    // The processor always runs the chain inside its callback's flush-to-zero scope.
+    const juce::ScopedNoDenormals noDenormals;
     const auto input = benchInput(blockSize, false);
     juce::AudioBuffer<float> buffer(2, blockSize);
     for (auto _ : state)
