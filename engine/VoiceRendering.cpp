@@ -364,6 +364,37 @@ void advanceTwo(double& positionA, double stepA, double* positionsA, double& pos
     positionB = b;
 }
 
+// The voices of a pool two at a time: two held voices' read positions advance side by side, and
+// each pass sees them as it would alone.
+template <typename Pass, typename Pool, typename Begin, typename Shape, typename Mix>
+void renderInPairs(const Pool& pool, int frames, Begin& begin, Shape& shape, Mix& mix) noexcept
+{
+    VoiceRun runs[2];
+    Pass passes[2];
+    int pending = 0;
+    const auto flush = [&]
+    {
+        const bool together = pending == 2 && passes[0].held && passes[1].held;
+        if (together)
+            advanceTwo(passes[0].position, passes[0].step, runs[0].position, passes[1].position,
+                       passes[1].step, runs[1].position, frames);
+        for (int n = 0; n < pending; ++n)
+            shape(passes[n], runs[n], together);
+        for (int n = 0; n < pending; ++n)
+            mix(passes[n], runs[n]);
+        pending = 0;
+    };
+    for (int i = 0; i < pool.highWater(); ++i)
+    {
+        if (pool[i].isFree())
+            continue;
+        begin(passes[pending], i);
+        if (++pending == 2)
+            flush();
+    }
+    flush();
+}
+
 bool sameBits(float a, float b) noexcept
 {
     std::uint32_t x, y;
@@ -481,30 +512,7 @@ void VoiceEngine::renderGestures(float* left, float* right, int frames) noexcept
         v.level = p.level;
     };
 
-    VoiceRun runs[2];
-    Pass passes[2];
-    int pending = 0;
-    const auto flush = [&]
-    {
-        const bool together = pending == 2 && passes[0].held && passes[1].held;
-        if (together)
-            advanceTwo(passes[0].position, passes[0].step, runs[0].position, passes[1].position,
-                       passes[1].step, runs[1].position, frames);
-        for (int n = 0; n < pending; ++n)
-            shape(passes[n], runs[n], together);
-        for (int n = 0; n < pending; ++n)
-            mix(passes[n], runs[n]);
-        pending = 0;
-    };
-    for (int i = 0; i < gestures.highWater(); ++i)
-    {
-        if (gestures[i].isFree())
-            continue;
-        begin(passes[pending], i);
-        if (++pending == 2)
-            flush();
-    }
-    flush();
+    renderInPairs<Pass>(gestures, frames, begin, shape, mix);
 }
 
 void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
@@ -593,30 +601,7 @@ void VoiceEngine::renderReleases(float* left, float* right, int frames) noexcept
         v.position = p.position;
     };
 
-    VoiceRun runs[2];
-    Pass passes[2];
-    int pending = 0;
-    const auto flush = [&]
-    {
-        const bool together = pending == 2 && passes[0].held && passes[1].held;
-        if (together)
-            advanceTwo(passes[0].position, passes[0].step, runs[0].position, passes[1].position,
-                       passes[1].step, runs[1].position, frames);
-        for (int n = 0; n < pending; ++n)
-            shape(passes[n], runs[n], together);
-        for (int n = 0; n < pending; ++n)
-            mix(passes[n], runs[n]);
-        pending = 0;
-    };
-    for (int i = 0; i < releases.highWater(); ++i)
-    {
-        if (releases[i].isFree())
-            continue;
-        begin(passes[pending], i);
-        if (++pending == 2)
-            flush();
-    }
-    flush();
+    renderInPairs<Pass>(releases, frames, begin, shape, mix);
 }
 
 namespace
