@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define CORVEL_REVERB_SSE2 1
+#endif
+
 namespace rasmet
 {
 namespace
@@ -171,15 +176,40 @@ void StudioReverb::process(float* left, float* right, int n, const StudioLanes& 
             for (size_t k = 0; k < lineCount; ++k)
                 gain[k] = gains[k].tick();
         const float ad = dampingLane[s];
+        float* written = lines.nextFrame();
+#if CORVEL_REVERB_SSE2
+        // The eight lines in two registers: the same operations lane by lane, the sum in line order.
+        alignas(16) float delayed[lineCount];
+        for (size_t k = 0; k < lineCount; ++k)
+            delayed[k] = lines.read(static_cast<int>(k), taps[k]);
+        const __m128 keep = _mm_set1_ps(1.0f - ad);
+        const __m128 pull = _mm_set1_ps(ad);
+        const __m128 d0 =
+            _mm_add_ps(_mm_mul_ps(_mm_load_ps(delayed), keep), _mm_mul_ps(pull, _mm_loadu_ps(d.data())));
+        const __m128 d1 = _mm_add_ps(_mm_mul_ps(_mm_load_ps(delayed + 4), keep),
+                                     _mm_mul_ps(pull, _mm_loadu_ps(d.data() + 4)));
+        _mm_storeu_ps(d.data(), d0);
+        _mm_storeu_ps(d.data() + 4, d1);
+        float sum = 0.0f;
+        for (size_t k = 0; k < lineCount; ++k)
+            sum += d[k];
+        const __m128 quarter = _mm_set1_ps(sum / 4.0f);
+        const __m128 fed =
+            _mm_setr_ps(injection * inLeft, injection * inRight, injection * inLeft, injection * inRight);
+        _mm_storeu_ps(written,
+                      _mm_add_ps(_mm_mul_ps(_mm_sub_ps(quarter, d0), _mm_loadu_ps(gain.data())), fed));
+        _mm_storeu_ps(written + 4,
+                      _mm_add_ps(_mm_mul_ps(_mm_sub_ps(quarter, d1), _mm_loadu_ps(gain.data() + 4)), fed));
+#else
         float sum = 0.0f;
         for (size_t k = 0; k < lineCount; ++k)
         {
             d[k] = lines.read(static_cast<int>(k), taps[k]) * (1.0f - ad) + ad * d[k];
             sum += d[k];
         }
-        float* written = lines.nextFrame();
         for (size_t k = 0; k < lineCount; ++k)
             written[k] = (sum / 4.0f - d[k]) * gain[k] + injection * (k % 2 == 0 ? inLeft : inRight);
+#endif
         lines.step();
 
         const std::array<float, 2> out{(d[0] + d[2] - d[4] + d[6]) / 2.0f,
