@@ -143,14 +143,19 @@ void StudioDelay::processBlock(float* left, float* right, int count, int offset,
             const float k = 1.0f + 0.03f * colourLane[s];
             echo[ch][s] = fastTanh(k * echo[ch][s]) / k;
         }
+    // Steady lanes' quotients once: the same values as per sample.
+    const bool crossfeedStill = lanes.isSteady(StudioRow::crossfeed);
+    const bool feedbackStill = lanes.isSteady(StudioRow::feedback);
+    const float steadyCf = crossfeedLane[0] / 100.0f;
+    const float steadyFb = feedbackLane[0] / 100.0f;
     for (size_t s = 0; s < m; ++s)
     {
         const float l = left[s];
         const float r = right[s];
         const float eL = echo[0][s];
         const float eR = echo[1][s];
-        const float cf = crossfeedLane[s] / 100.0f;
-        const float fb = feedbackLane[s] / 100.0f;
+        const float cf = crossfeedStill ? steadyCf : crossfeedLane[s] / 100.0f;
+        const float fb = feedbackStill ? steadyFb : feedbackLane[s] / 100.0f;
         channels[0].line.write(l + cf * ((l + r) / 2.0f - l) + fb * (eL + cf * (eR - eL)));
         channels[1].line.write((1.0f - cf) * r + fb * (eR + cf * (eL - eR)));
     }

@@ -146,7 +146,12 @@ void StudioMod::clearPhasers() noexcept
 
 void StudioMod::advancePhase(float rateHz) noexcept
 {
-    modPhase += static_cast<double>(rateHz) * twoPi / rate;
+    advancePhaseBy(static_cast<double>(rateHz) * twoPi / rate);
+}
+
+void StudioMod::advancePhaseBy(double step) noexcept
+{
+    modPhase += step;
     if (modPhase > twoPi)
         modPhase -= twoPi;
 }
@@ -175,6 +180,11 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
     std::array<std::array<double, static_cast<size_t>(blockLength)>, 2> phases;
     float lowestMorph = 2.0f;
     float highestMorph = 0.0f;
+    // A steady width's and rate's quotients once, off the phase recurrence.
+    const bool widthStill = lanes.isSteady(StudioRow::modWidth);
+    const double steadyWidth = widthLane[0] / 100.0;
+    const bool rateStill = lanes.isSteady(StudioRow::modRate);
+    const double steadyStep = static_cast<double>(rateLane[0]) * twoPi / rate;
     for (size_t s = 0; s < m; ++s)
     {
         ramp[s] = modOn.tick();
@@ -182,8 +192,11 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
         lowestMorph = std::min(lowestMorph, morph[s]);
         highestMorph = std::max(highestMorph, morph[s]);
         phases[0][s] = modPhase;
-        phases[1][s] = modPhase + widthLane[s] / 100.0 * (twoPi / 2.0);
-        advancePhase(rateLane[s]);
+        phases[1][s] = modPhase + (widthStill ? steadyWidth : widthLane[s] / 100.0) * (twoPi / 2.0);
+        if (rateStill)
+            advancePhaseBy(steadyStep);
+        else
+            advancePhase(rateLane[s]);
     }
     for (size_t ch = 0; ch < 2; ++ch)
     {

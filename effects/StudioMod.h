@@ -58,6 +58,7 @@ private:
                       RampSmoother& modOn) noexcept;
     void clearPhasers() noexcept;
     void advancePhase(float rateHz) noexcept;
+    void advancePhaseBy(double step) noexcept;
 
     std::array<Channel, 2> channels;
     RampSmoother character;

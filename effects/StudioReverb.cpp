@@ -133,6 +133,11 @@ void StudioReverb::process(float* left, float* right, int n, const StudioLanes& 
     const bool preDelayStill = lanes.isSteady(StudioRow::preDelay);
     const float steadyP = fs * preDelayLane[0] / 1000.0f;
     const auto steadyPreTap = preDelay.tap(steadyP);
+    // The same quotients as per sample, once for a lane that holds one value.
+    const bool mixStill = lanes.isSteady(StudioRow::reverb);
+    const float steadyMix = mixLane[0] / 100.0f;
+    const bool widthStill = lanes.isSteady(StudioRow::reverbWidth);
+    const float steadyWidth = widthLane[0] / 100.0f;
 
     // The states in locals for the chunk, off the members' memory on the recurrences' paths.
     auto d = damped;
@@ -140,7 +145,7 @@ void StudioReverb::process(float* left, float* right, int n, const StudioLanes& 
     auto low = lowCut;
     for (int s = 0; s < n; ++s)
     {
-        const float m = mixLane[s] / 100.0f * reverbOn.tick();
+        const float m = (mixStill ? steadyMix : mixLane[s] / 100.0f) * reverbOn.tick();
         const float t = character.tick();
         const float amount = t <= 1.0f ? 0.25f + 0.5f * t : 0.75f + 0.25f * (t - 1.0f);
         const float l = left[s];
@@ -222,7 +227,7 @@ void StudioReverb::process(float* left, float* right, int n, const StudioLanes& 
             band[ch] = high[ch] - low[ch];
         }
         const float mid = (band[0] + band[1]) / 2.0f;
-        const float side = widthLane[s] / 100.0f * (band[0] - band[1]) / 2.0f;
+        const float side = (widthStill ? steadyWidth : widthLane[s] / 100.0f) * (band[0] - band[1]) / 2.0f;
         left[s] = l + (mid + side - l) * m;
         right[s] = r + (mid - side - r) * m;
     }
