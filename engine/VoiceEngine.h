@@ -169,11 +169,11 @@ private:
         bool vibratoReady = false;       // the sines are taken only when a voice reads them
     };
     // Windows shorter than this cost more in snapshots than they save. A window pays the voices'
-    // setup once, and settling in the middle of one renders again what it had served: at 64
-    // frames the setup is spread thin, and a settle costs at most 63 frames' work (at 32 the
-    // setup still added about a third to the run path's cost).
+    // setup once, and settling in the middle of one renders again what it had served: at 128
+    // frames the setup is spread thin, and a settle costs at most 127 frames' work, a small part of
+    // a block's time (at 64 the setup still added about half to the run path's cost).
     static constexpr int minAheadFrames = 4;
-    static constexpr int longestWindow = 64;
+    static constexpr int longestWindow = 128;
     // Frames rendered ahead of the clock, and what the voices were when the window opened.
     struct AheadWindow
     {
