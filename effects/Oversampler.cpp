@@ -17,6 +17,65 @@ constexpr size_t twoTimesStages = 2;
 // The designs below have at most 7 sections, 4 of them on the direct path.
 constexpr size_t maxSections = 8;
 
+#if CORVEL_OVERSAMPLER_SSE2
+// A path's two channels and both its all-pass branches in one register. Lanes: left direct, right
+// direct, left delayed, right delayed; the direct branch may have one section more than the delayed
+// one, which runs on the low lanes alone.
+struct PathLanes
+{
+    PathLanes(const float* alpha, size_t directCount, size_t count, const float* stateLeft,
+              const float* stateRight) noexcept
+        : direct(directCount), shared(count - directCount), sections(std::min(directCount, maxSections))
+    {
+        for (size_t k = 0; k < sections; ++k)
+        {
+            const bool both = k < shared;
+            alphas[k] = _mm_setr_ps(alpha[k], alpha[k], both ? alpha[direct + k] : 0.0f,
+                                    both ? alpha[direct + k] : 0.0f);
+            states[k] = _mm_setr_ps(stateLeft[k], stateRight[k], both ? stateLeft[direct + k] : 0.0f,
+                                    both ? stateRight[direct + k] : 0.0f);
+        }
+    }
+
+    // One sample through every section of both branches.
+    __m128 run(__m128 v) noexcept
+    {
+        for (size_t k = 0; k < shared; ++k)
+        {
+            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
+            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
+            v = out;
+        }
+        for (size_t k = shared; k < sections; ++k)
+        {
+            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
+            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
+            v = _mm_shuffle_ps(out, v, _MM_SHUFFLE(3, 2, 1, 0));
+        }
+        return v;
+    }
+
+    void store(float* stateLeft, float* stateRight) const noexcept
+    {
+        alignas(16) float lanes[4];
+        for (size_t k = 0; k < sections; ++k)
+        {
+            _mm_store_ps(lanes, states[k]);
+            stateLeft[k] = lanes[0];
+            stateRight[k] = lanes[1];
+            if (k < shared)
+            {
+                stateLeft[direct + k] = lanes[2];
+                stateRight[direct + k] = lanes[3];
+            }
+        }
+    }
+
+    size_t direct, shared, sections;
+    __m128 alphas[maxSections], states[maxSections];
+};
+#endif
+
 // The framework's designs for its maximum quality, stage by stage: transition widths and stopbands.
 struct StageDesign
 {
@@ -136,52 +195,18 @@ void StereoOversampler::upStage(Path& path, const float* inLeft, const float* in
     float* stateLeft = path.state[0].data();
     float* stateRight = path.state[1].data();
 #if CORVEL_OVERSAMPLER_SSE2
-    // Lanes: left direct, right direct, left delayed, right delayed. The direct path may have one
-    // section more than the delayed one; it runs on the low lanes alone.
-    const size_t shared = count - direct;
-    __m128 alphas[maxSections], states[maxSections];
-    const size_t sections = std::min(direct, maxSections);
-    for (size_t k = 0; k < sections; ++k)
-    {
-        const bool both = k < shared;
-        alphas[k] =
-            _mm_setr_ps(alpha[k], alpha[k], both ? alpha[direct + k] : 0.0f, both ? alpha[direct + k] : 0.0f);
-        states[k] = _mm_setr_ps(stateLeft[k], stateRight[k], both ? stateLeft[direct + k] : 0.0f,
-                                both ? stateRight[direct + k] : 0.0f);
-    }
+    PathLanes branches(alpha, direct, count, stateLeft, stateRight);
     alignas(16) float lanes[4];
     for (size_t i = 0; i < n; ++i)
     {
         __m128 v = _mm_setr_ps(inLeft[i], inRight[i], inLeft[i], inRight[i]);
-        for (size_t k = 0; k < shared; ++k)
-        {
-            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
-            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
-            v = out;
-        }
-        for (size_t k = shared; k < sections; ++k)
-        {
-            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
-            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
-            v = _mm_shuffle_ps(out, v, _MM_SHUFFLE(3, 2, 1, 0));
-        }
-        _mm_store_ps(lanes, v);
+        _mm_store_ps(lanes, branches.run(v));
         outLeft[2 * i] = lanes[0];
         outRight[2 * i] = lanes[1];
         outLeft[2 * i + 1] = lanes[2];
         outRight[2 * i + 1] = lanes[3];
     }
-    for (size_t k = 0; k < sections; ++k)
-    {
-        _mm_store_ps(lanes, states[k]);
-        stateLeft[k] = lanes[0];
-        stateRight[k] = lanes[1];
-        if (k < shared)
-        {
-            stateLeft[direct + k] = lanes[2];
-            stateRight[direct + k] = lanes[3];
-        }
-    }
+    branches.store(stateLeft, stateRight);
 #else
     for (size_t i = 0; i < n; ++i)
     {
@@ -219,50 +244,18 @@ void StereoOversampler::downStage(Path& path, std::array<float, 2>& delay, const
     float* stateRight = path.state[1].data();
     float delayLeft = delay[0], delayRight = delay[1];
 #if CORVEL_OVERSAMPLER_SSE2
-    const size_t shared = count - direct;
-    __m128 alphas[maxSections], states[maxSections];
-    const size_t sections = std::min(direct, maxSections);
-    for (size_t k = 0; k < sections; ++k)
-    {
-        const bool both = k < shared;
-        alphas[k] =
-            _mm_setr_ps(alpha[k], alpha[k], both ? alpha[direct + k] : 0.0f, both ? alpha[direct + k] : 0.0f);
-        states[k] = _mm_setr_ps(stateLeft[k], stateRight[k], both ? stateLeft[direct + k] : 0.0f,
-                                both ? stateRight[direct + k] : 0.0f);
-    }
+    PathLanes branches(alpha, direct, count, stateLeft, stateRight);
     alignas(16) float lanes[4];
     for (size_t i = 0; i < n; ++i)
     {
         __m128 v = _mm_setr_ps(inLeft[2 * i], inRight[2 * i], inLeft[2 * i + 1], inRight[2 * i + 1]);
-        for (size_t k = 0; k < shared; ++k)
-        {
-            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
-            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
-            v = out;
-        }
-        for (size_t k = shared; k < sections; ++k)
-        {
-            const __m128 out = _mm_add_ps(_mm_mul_ps(alphas[k], v), states[k]);
-            states[k] = _mm_sub_ps(v, _mm_mul_ps(alphas[k], out));
-            v = _mm_shuffle_ps(out, v, _MM_SHUFFLE(3, 2, 1, 0));
-        }
-        _mm_store_ps(lanes, v);
+        _mm_store_ps(lanes, branches.run(v));
         outLeft[i] = (delayLeft + lanes[0]) * 0.5f;
         outRight[i] = (delayRight + lanes[1]) * 0.5f;
         delayLeft = lanes[2];
         delayRight = lanes[3];
     }
-    for (size_t k = 0; k < sections; ++k)
-    {
-        _mm_store_ps(lanes, states[k]);
-        stateLeft[k] = lanes[0];
-        stateRight[k] = lanes[1];
-        if (k < shared)
-        {
-            stateLeft[direct + k] = lanes[2];
-            stateRight[direct + k] = lanes[3];
-        }
-    }
+    branches.store(stateLeft, stateRight);
 #else
     for (size_t i = 0; i < n; ++i)
     {
