@@ -50,6 +50,12 @@ public:
     // Frames the store holds: every write beyond that many ago is gone.
     int capacity() const noexcept { return mask + 1; }
 
+    // For loops that read and write whole runs of frames themselves: the store, frame by frame, and
+    // the frame the next write goes to (frames wrap at the capacity).
+    const float* data() const noexcept { return store.data(); }
+    float* data() noexcept { return store.data(); }
+    int writePosition() const noexcept { return writeIndex; }
+
     // The delay held in [1, L - 2].
     Tap tap(float delay) const noexcept
     {
@@ -67,6 +73,16 @@ public:
         return b + (a - b) * t.fraction;
     }
 
+    // What read(line, t) will give once `ahead` more frames are written: for a block of reads made
+    // before its writes, exact while t.whole >= ahead + 1.
+    float readAfter(int line, Tap t, int ahead) const noexcept
+    {
+        const int older = (writeIndex + ahead - t.whole - 1) & mask;
+        const float a = store[frameStart(older) + static_cast<std::size_t>(line)];
+        const float b = store[frameStart((older + 1) & mask) + static_cast<std::size_t>(line)];
+        return b + (a - b) * t.fraction;
+    }
+
     // Line `line`'s sample written `writesAgo` writes ago (1 = the newest), uninterpolated.
     float sampleAgo(int line, int writesAgo) const noexcept
     {
@@ -76,6 +92,11 @@ public:
     // The frame of the next write, to be filled in place and then committed with `step`.
     float* nextFrame() noexcept { return store.data() + frameStart(writeIndex); }
     void step() noexcept { writeIndex = (writeIndex + 1) & mask; }
+
+    // The frame `ahead` writes after the next one: a block of frames is filled in place, then
+    // committed with step(frames).
+    float* frameAfter(int ahead) noexcept { return store.data() + frameStart((writeIndex + ahead) & mask); }
+    void step(int frames) noexcept { writeIndex = (writeIndex + frames) & mask; }
 
     void write(const Frame& frame) noexcept
     {

@@ -3,11 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define CORVEL_REVERB_SSE2 1
-#endif
+#include <limits>
 
 namespace rasmet
 {
@@ -17,8 +13,6 @@ constexpr std::array<double, StudioReverb::lineCount> baseSeconds{0.0297, 0.0371
                                                                   0.0531, 0.0593, 0.0617, 0.0713};
 constexpr std::array<double, 3> spaceScale{0.7, 1.25, 0.9}; // Room, Hall, Plate
 constexpr std::array<std::array<double, 2>, 2> diffuserMs{{{3.7, 7.9}, {5.3, 11.1}}};
-constexpr float diffuserGain = 0.6f;
-constexpr float injection = 0.23f;
 constexpr double preDelaySeconds = 0.26;
 constexpr double lineSeconds = 0.2;
 constexpr double diffuserSeconds = 0.025;
@@ -121,117 +115,110 @@ void StudioReverb::process(float* left, float* right, int n, const StudioLanes& 
     // Read positions and gains that hold still over the chunk are worked out once; a smoother that
     // stands still returns its target on every tick.
     const auto still = [](const RampSmoother& r) { return !r.isRamping(); };
-    const bool lengthsStill = std::all_of(lengths.begin(), lengths.end(), still);
-    const bool gainsStill = std::all_of(gains.begin(), gains.end(), still);
-    std::array<NetworkLines::Tap, lineCount> taps{};
-    std::array<float, lineCount> gain{};
+    ChunkControls controls;
+    controls.lengthsStill = std::all_of(lengths.begin(), lengths.end(), still);
+    controls.gainsStill = std::all_of(gains.begin(), gains.end(), still);
     for (size_t k = 0; k < lineCount; ++k)
     {
-        taps[k] = lines.tap(lengths[k].targetValue());
-        gain[k] = gains[k].targetValue();
+        controls.taps[k] = lines.tap(lengths[k].targetValue());
+        controls.gain[k] = gains[k].targetValue();
     }
+    // The shortest reach of the fixed reads: how far a block may run its reads before its writes.
+    int fixedReach = std::numeric_limits<int>::max();
+    for (const auto& stage : diffuserTaps)
+        for (const auto& t : stage)
+            fixedReach = std::min(fixedReach, t.whole);
+    if (controls.lengthsStill)
+        for (const auto& t : controls.taps)
+            fixedReach = std::min(fixedReach, t.whole);
     const bool preDelayStill = lanes.isSteady(StudioRow::preDelay);
+    controls.preDelayStill = preDelayStill;
     const float steadyP = fs * preDelayLane[0] / 1000.0f;
     const auto steadyPreTap = preDelay.tap(steadyP);
+    controls.preTap = steadyPreTap;
+    controls.preDelayed = steadyP >= 1.0f;
+    const int steadyReach = controls.preDelayed ? std::min(fixedReach, steadyPreTap.whole) : fixedReach;
     // The same quotients as per sample, once for a lane that holds one value.
     const bool mixStill = lanes.isSteady(StudioRow::reverb);
     const float steadyMix = mixLane[0] / 100.0f;
     const bool widthStill = lanes.isSteady(StudioRow::reverbWidth);
     const float steadyWidth = widthLane[0] / 100.0f;
 
-    // The states in locals for the chunk, off the members' memory on the recurrences' paths.
-    auto d = damped;
     auto high = highCut;
     auto low = lowCut;
-    for (int s = 0; s < n; ++s)
+    for (int start = 0; start < n; start += blockLength)
     {
-        const float m = (mixStill ? steadyMix : mixLane[s] / 100.0f) * reverbOn.tick();
-        const float t = character.tick();
-        const float amount = t <= 1.0f ? 0.25f + 0.5f * t : 0.75f + 0.25f * (t - 1.0f);
-        const float l = left[s];
-        const float r = right[s];
+        const int count = std::min(blockLength, n - start);
+        float* l = left + start;
+        float* r = right + start;
+        Block& b = block;
 
-        const float p = preDelayStill ? steadyP : fs * preDelayLane[s] / 1000.0f;
-        const auto preTap = preDelayStill ? steadyPreTap : preDelay.tap(p);
-        std::array<float, 2> x{p < 1.0f ? l : preDelay.read(0, preTap),
-                               p < 1.0f ? r : preDelay.read(1, preTap)};
-        preDelay.write({l, r});
-
-        // Two Schroeder all-passes per channel, then the diffusion amount against the pre-delayed input.
-        const std::array<float, 2> v = x;
-        for (size_t k = 0; k < diffusers.size(); ++k)
+        // The ramps first: what follows has no serial dependence on them.
+        reverbOn.fill(b.mix.data(), count);
+        character.fill(b.amount.data(), count);
+        for (int s = 0; s < count; ++s)
         {
-            float* written = diffusers[k].nextFrame();
+            const auto i = static_cast<size_t>(s);
+            b.mix[i] *= mixStill ? steadyMix : mixLane[start + s] / 100.0f;
+            const float t = b.amount[i];
+            b.amount[i] = t <= 1.0f ? 0.25f + 0.5f * t : 0.75f + 0.25f * (t - 1.0f);
+        }
+        if (!controls.gainsStill)
+            for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+                for (size_t k = 0; k < lineCount; ++k)
+                    b.lineGains[i][k] = gains[k].tick();
+        // How far each sample's reads reach back, when it is not one figure for the whole chunk.
+        const bool reachStill = preDelayStill && controls.lengthsStill;
+        if (!reachStill)
+            for (int s = 0; s < count; ++s)
+            {
+                const auto i = static_cast<size_t>(s);
+                const float p = preDelayStill ? steadyP : fs * preDelayLane[start + s] / 1000.0f;
+                b.preDelayed[i] = p >= 1.0f;
+                b.preTaps[i] = preDelayStill ? steadyPreTap : preDelay.tap(p);
+                int reach = b.preDelayed[i] ? std::min(fixedReach, b.preTaps[i].whole) : fixedReach;
+                if (!controls.lengthsStill)
+                    for (size_t k = 0; k < lineCount; ++k)
+                    {
+                        b.lineTaps[i][k] = lines.tap(lengths[k].tick());
+                        reach = std::min(reach, b.lineTaps[i][k].whole);
+                    }
+                b.reach[i] = reach;
+            }
+
+        // Each span's reads reach back before its writes, so every line runs the span as one pass.
+        for (int from = 0; from < count;)
+        {
+            int to = from + 1;
+            if (reachStill)
+                to = from + std::min(count - from, steadyReach);
+            else
+                while (to < count && b.reach[static_cast<size_t>(to)] > to - from)
+                    ++to;
+            diffuse(controls, l, r, from, to);
+            runNetwork(controls, dampingLane + start, from, to);
+            from = to;
+        }
+
+        for (int s = 0; s < count; ++s)
+        {
+            const auto i = static_cast<size_t>(s);
+            std::array<float, 2> band{};
             for (size_t ch = 0; ch < 2; ++ch)
             {
-                const float y =
-                    diffusers[k].read(static_cast<int>(ch), diffuserTaps[k][ch]) - diffuserGain * x[ch];
-                written[ch] = x[ch] + diffuserGain * y;
-                x[ch] = y;
+                const float h = highLane[start + s];
+                const float w = lowLane[start + s];
+                high[ch] = (1.0f - h) * b.out[ch][i] + h * high[ch];
+                low[ch] = (1.0f - w) * high[ch] + w * low[ch];
+                band[ch] = high[ch] - low[ch];
             }
-            diffusers[k].step();
+            const float mid = (band[0] + band[1]) / 2.0f;
+            const float side =
+                (widthStill ? steadyWidth : widthLane[start + s] / 100.0f) * (band[0] - band[1]) / 2.0f;
+            l[s] = l[s] + (mid + side - l[s]) * b.mix[i];
+            r[s] = r[s] + (mid - side - r[s]) * b.mix[i];
         }
-        const float inLeft = v[0] + (x[0] - v[0]) * amount;
-        const float inRight = v[1] + (x[1] - v[1]) * amount;
-
-        if (!lengthsStill)
-            for (size_t k = 0; k < lineCount; ++k)
-                taps[k] = lines.tap(lengths[k].tick());
-        if (!gainsStill)
-            for (size_t k = 0; k < lineCount; ++k)
-                gain[k] = gains[k].tick();
-        const float ad = dampingLane[s];
-        float* written = lines.nextFrame();
-#if CORVEL_REVERB_SSE2
-        // The eight lines in two registers: the same operations lane by lane, the sum in line order.
-        alignas(16) float delayed[lineCount];
-        for (size_t k = 0; k < lineCount; ++k)
-            delayed[k] = lines.read(static_cast<int>(k), taps[k]);
-        const __m128 keep = _mm_set1_ps(1.0f - ad);
-        const __m128 pull = _mm_set1_ps(ad);
-        const __m128 d0 =
-            _mm_add_ps(_mm_mul_ps(_mm_load_ps(delayed), keep), _mm_mul_ps(pull, _mm_loadu_ps(d.data())));
-        const __m128 d1 = _mm_add_ps(_mm_mul_ps(_mm_load_ps(delayed + 4), keep),
-                                     _mm_mul_ps(pull, _mm_loadu_ps(d.data() + 4)));
-        _mm_storeu_ps(d.data(), d0);
-        _mm_storeu_ps(d.data() + 4, d1);
-        float sum = 0.0f;
-        for (size_t k = 0; k < lineCount; ++k)
-            sum += d[k];
-        const __m128 quarter = _mm_set1_ps(sum / 4.0f);
-        const __m128 fed =
-            _mm_setr_ps(injection * inLeft, injection * inRight, injection * inLeft, injection * inRight);
-        _mm_storeu_ps(written,
-                      _mm_add_ps(_mm_mul_ps(_mm_sub_ps(quarter, d0), _mm_loadu_ps(gain.data())), fed));
-        _mm_storeu_ps(written + 4,
-                      _mm_add_ps(_mm_mul_ps(_mm_sub_ps(quarter, d1), _mm_loadu_ps(gain.data() + 4)), fed));
-#else
-        float sum = 0.0f;
-        for (size_t k = 0; k < lineCount; ++k)
-        {
-            d[k] = lines.read(static_cast<int>(k), taps[k]) * (1.0f - ad) + ad * d[k];
-            sum += d[k];
-        }
-        for (size_t k = 0; k < lineCount; ++k)
-            written[k] = (sum / 4.0f - d[k]) * gain[k] + injection * (k % 2 == 0 ? inLeft : inRight);
-#endif
-        lines.step();
-
-        const std::array<float, 2> out{(d[0] + d[2] - d[4] + d[6]) / 2.0f,
-                                       (d[1] - d[3] + d[5] + d[7]) / 2.0f};
-        std::array<float, 2> band{};
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            high[ch] = (1.0f - highLane[s]) * out[ch] + highLane[s] * high[ch];
-            low[ch] = (1.0f - lowLane[s]) * high[ch] + lowLane[s] * low[ch];
-            band[ch] = high[ch] - low[ch];
-        }
-        const float mid = (band[0] + band[1]) / 2.0f;
-        const float side = (widthStill ? steadyWidth : widthLane[s] / 100.0f) * (band[0] - band[1]) / 2.0f;
-        left[s] = l + (mid + side - l) * m;
-        right[s] = r + (mid - side - r) * m;
     }
-    damped = d;
     highCut = high;
     lowCut = low;
 }

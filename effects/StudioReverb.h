@@ -45,11 +45,51 @@ private:
     std::array<std::array<StereoLines::Tap, 2>, 2> diffuserTaps{}; // by stage, then channel
     std::array<float, 2> highCut{};
     std::array<float, 2> lowCut{};
+    // Per block the ramps run first, then the lines in spans whose reads reach back before their writes.
+    static constexpr int blockLength = 64;
+    using Samples = std::array<float, static_cast<size_t>(blockLength)>;
+    struct Block
+    {
+        Samples mix, amount;
+        std::array<bool, static_cast<size_t>(blockLength)> preDelayed;
+        std::array<StereoLines::Tap, static_cast<size_t>(blockLength)> preTaps;
+        std::array<std::array<NetworkLines::Tap, lineCount>, static_cast<size_t>(blockLength)> lineTaps;
+        std::array<std::array<float, lineCount>, static_cast<size_t>(blockLength)> lineGains;
+        std::array<int, static_cast<size_t>(blockLength)> reach; // the shortest read, in whole samples
+        std::array<Samples, 2> x;                                // the diffused input to the network
+        std::array<Samples, 2> out;                              // the network's two sums
+    };
+    // What holds still over a chunk: the lines' reads and gains, and the pre-delay.
+    struct ChunkControls
+    {
+        bool lengthsStill = true;
+        bool gainsStill = true;
+        bool preDelayStill = true;
+        bool preDelayed = false; // a still pre-delay of a sample or more
+        StereoLines::Tap preTap{};
+        std::array<NetworkLines::Tap, lineCount> taps{};
+        std::array<float, lineCount> gain{};
+    };
+    static constexpr float diffuserGain = 0.6f;
+    static constexpr float injection = 0.23f;
+
+    // The pre-delay and the all-passes over [from, to) of the block, into `block.x`.
+    void diffuse(const ChunkControls& controls, const float* left, const float* right, int from,
+                 int to) noexcept;
+    // The delay network over [from, to), into `block.out`.
+    void runNetwork(const ChunkControls& controls, const float* dampingLane, int from, int to) noexcept;
+    // Four samples at a time where everything holds still; returns the first sample left to do.
+    int diffuseInFours(const ChunkControls& controls, const float* left, const float* right, int from,
+                       int to) noexcept;
+    int runNetworkInFours(const ChunkControls& controls, const float* dampingLane, int from, int to,
+                          std::array<float, lineCount>& d) noexcept;
+
     NetworkLines lines;
     std::array<float, lineCount> damped{};
     std::array<RampSmoother, lineCount> lengths;
     std::array<RampSmoother, lineCount> gains;
     RampSmoother character;
+    Block block{};
     double rate = 48000.0;
 };
 

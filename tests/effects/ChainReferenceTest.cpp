@@ -258,3 +258,18 @@ TEST(ChainReference, RendersMatchTheReferenceBitForBit)
 #endif
         }
 }
+
+// With settings that hold still, the studio chain gives the same samples however the host splits
+// its blocks: runs that start anywhere in the lines, and wrap anywhere, match those of even blocks.
+TEST(ChainReference, StudioOutputDoesNotDependOnTheBlockSize)
+{
+    StudioEffectSettings room = pushedSections();
+    room.reverbType = 0;
+    value(room, StudioRow::preDelay) = 7.3f;
+    for (const auto& settings : {StudioEffectSettings{}, pushedSections(), room})
+    {
+        const auto expected = hashOf(renderStudio(64, settings, settings));
+        for (const int block : {1, 3, 37, 509})
+            EXPECT_EQ(hashOf(renderStudio(block, settings, settings)), expected) << "at " << block;
+    }
+}
