@@ -60,6 +60,40 @@ public:
         return b + (a - b) * fraction;
     }
 
+    // out[s] = readAfter(s, delay) for s in [0, n): one delay for a run of reads, so the whole and the
+    // fraction are found once and the taps are neighbours in the store but where the ring wraps.
+    void readRunAfter(float delay, float* out, int n) const noexcept
+    {
+        if (logicalLength == 0)
+        {
+            std::fill(out, out + std::max(0, n), 0.0f);
+            return;
+        }
+        const float d = std::clamp(delay, 1.0f, static_cast<float>(logicalLength - 2));
+        const int whole = static_cast<int>(d);
+        const float fraction = d - static_cast<float>(whole);
+        const int last = mask; // the store's last index: a pair starting there wraps
+        const float* store = buffer.data();
+        int s = 0;
+        while (s < n)
+        {
+            const int older = (writeIndex + s - whole - 1) & mask;
+            if (older == last)
+            {
+                const float a = store[last];
+                const float b = store[0];
+                out[s++] = b + (a - b) * fraction;
+                continue;
+            }
+            const int run = std::min(n - s, last - older);
+            const float* tap = store + older;
+            float* o = out + s;
+            for (int i = 0; i < run; ++i)
+                o[i] = tap[i + 1] + (tap[i] - tap[i + 1]) * fraction;
+            s += run;
+        }
+    }
+
     void write(float sample) noexcept
     {
         if (logicalLength == 0)

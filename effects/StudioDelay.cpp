@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace rasmet
 {
@@ -82,15 +81,20 @@ void StudioDelay::processBlock(float* left, float* right, int count, int offset,
     const float* colourLane = lanes.lane(StudioRow::delayColour) + offset;
     const float* widthLane = lanes.lane(StudioRow::delayWidth) + offset;
 
-    Block d, mix;
-    float shortest = std::numeric_limits<float>::max();
+    Block d, mix, on;
+    // A delay time that holds still over the block reads each line as one run.
+    const bool timeStill = !delaySamples.isRamping();
+    delaySamples.fill(d.data(), count);
+    float shortest = d[0];
+    if (!timeStill)
+        for (size_t s = 1; s < m; ++s)
+            shortest = std::min(shortest, d[s]);
+    delayOn.fill(on.data(), count);
     bool heard = false;
     for (size_t s = 0; s < m; ++s)
     {
-        d[s] = delaySamples.tick();
-        shortest = std::min(shortest, d[s]);
-        mix[s] = mixLane[s] / 100.0f * delayOn.tick();
-        heard = heard || mix[s] != 0.0f;
+        mix[s] = mixLane[s] / 100.0f * on[s];
+        heard |= mix[s] != 0.0f;
     }
 
     // Echoes shorter than the block read what the block itself writes: sample by sample then.
@@ -118,8 +122,13 @@ void StudioDelay::processBlock(float* left, float* right, int count, int offset,
     // Otherwise the reads, the filters, the saturation, the writes and the mix each run as one pass.
     std::array<Block, 2> echo;
     for (size_t ch = 0; ch < 2; ++ch)
-        for (size_t s = 0; s < m; ++s)
-            echo[ch][s] = channels[ch].line.readAfter(static_cast<int>(s), d[s]);
+    {
+        if (timeStill)
+            channels[ch].line.readRunAfter(d[0], echo[ch].data(), count);
+        else
+            for (size_t s = 0; s < m; ++s)
+                echo[ch][s] = channels[ch].line.readAfter(static_cast<int>(s), d[s]);
+    }
     float highL = channels[0].highCut, lowL = channels[0].lowCut;
     float highR = channels[1].highCut, lowR = channels[1].lowCut;
     for (size_t s = 0; s < m; ++s)
@@ -137,17 +146,26 @@ void StudioDelay::processBlock(float* left, float* right, int count, int offset,
     channels[0].lowCut = lowL;
     channels[1].highCut = highR;
     channels[1].lowCut = lowR;
+    // Without colour k is exactly 1, and tanh(1 x v) / 1 is tanh(v) to the bit.
+    const bool colourless = lanes.isSteady(StudioRow::delayColour) && 1.0f + 0.03f * colourLane[0] == 1.0f;
     for (size_t ch = 0; ch < 2; ++ch)
-        for (size_t s = 0; s < m; ++s)
-        {
-            const float k = 1.0f + 0.03f * colourLane[s];
-            echo[ch][s] = fastTanh(k * echo[ch][s]) / k;
-        }
+    {
+        if (colourless)
+            for (size_t s = 0; s < m; ++s)
+                echo[ch][s] = fastTanh(echo[ch][s]);
+        else
+            for (size_t s = 0; s < m; ++s)
+            {
+                const float k = 1.0f + 0.03f * colourLane[s];
+                echo[ch][s] = fastTanh(k * echo[ch][s]) / k;
+            }
+    }
     // Steady lanes' quotients once: the same values as per sample.
     const bool crossfeedStill = lanes.isSteady(StudioRow::crossfeed);
     const bool feedbackStill = lanes.isSteady(StudioRow::feedback);
     const float steadyCf = crossfeedLane[0] / 100.0f;
     const float steadyFb = feedbackLane[0] / 100.0f;
+    std::array<Block, 2> written;
     for (size_t s = 0; s < m; ++s)
     {
         const float l = left[s];
@@ -156,9 +174,11 @@ void StudioDelay::processBlock(float* left, float* right, int count, int offset,
         const float eR = echo[1][s];
         const float cf = crossfeedStill ? steadyCf : crossfeedLane[s] / 100.0f;
         const float fb = feedbackStill ? steadyFb : feedbackLane[s] / 100.0f;
-        channels[0].line.write(l + cf * ((l + r) / 2.0f - l) + fb * (eL + cf * (eR - eL)));
-        channels[1].line.write((1.0f - cf) * r + fb * (eR + cf * (eL - eR)));
+        written[0][s] = l + cf * ((l + r) / 2.0f - l) + fb * (eL + cf * (eR - eL));
+        written[1][s] = (1.0f - cf) * r + fb * (eR + cf * (eL - eR));
     }
+    for (size_t ch = 0; ch < 2; ++ch)
+        channels[ch].line.writeBlock(written[ch].data(), count);
     // At 0 % the lines are written all the same, so that raising the mix brings the earlier echoes.
     if (!heard)
         return;

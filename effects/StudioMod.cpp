@@ -27,6 +27,24 @@ inline float phaserCoefficient(float w, float centre, float fs) noexcept
     // stays within pi / 4 and needs no range reduction.
     return fastTanQuarter(quarterPi - pi * frequency / fs);
 }
+
+inline double nextPhase(double phase, double step) noexcept
+{
+    phase += step;
+    return phase > twoPi ? phase - twoPi : phase;
+}
+
+// True when every read of the block reaches back before all of its writes (delay >= ahead + 1 with
+// the line's clamp), so the reads can all come first.
+bool reachesBeforeBlock(const FractionalDelayLine& line, const float* delay, int count) noexcept
+{
+    if (line.length() - 2 < count)
+        return false;
+    bool before = true;
+    for (size_t s = 0; s < static_cast<size_t>(count); ++s)
+        before &= delay[s] >= static_cast<float>(count);
+    return before;
+}
 } // namespace
 
 void StudioMod::prepare(double sampleRate, int type)
@@ -144,18 +162,6 @@ void StudioMod::clearPhasers() noexcept
     }
 }
 
-void StudioMod::advancePhase(float rateHz) noexcept
-{
-    advancePhaseBy(static_cast<double>(rateHz) * twoPi / rate);
-}
-
-void StudioMod::advancePhaseBy(double step) noexcept
-{
-    modPhase += step;
-    if (modPhase > twoPi)
-        modPhase -= twoPi;
-}
-
 void StudioMod::process(float* left, float* right, int n, const StudioLanes& lanes,
                         RampSmoother& modOn) noexcept
 {
@@ -178,26 +184,45 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
     Block ramp, morph, mix, f, depth;
     std::array<Block, 2> lfo;
     std::array<std::array<double, static_cast<size_t>(blockLength)>, 2> phases;
-    float lowestMorph = 2.0f;
-    float highestMorph = 0.0f;
-    // A steady width's and rate's quotients once, off the phase recurrence.
-    const bool widthStill = lanes.isSteady(StudioRow::modWidth);
-    const double steadyWidth = widthLane[0] / 100.0;
-    const bool rateStill = lanes.isSteady(StudioRow::modRate);
-    const double steadyStep = static_cast<double>(rateLane[0]) * twoPi / rate;
-    for (size_t s = 0; s < m; ++s)
+    const bool characterStill = !character.isRamping();
+    modOn.fill(ramp.data(), count);
+    character.fill(morph.data(), count);
+    float lowestMorph = morph[0];
+    float highestMorph = morph[0];
+    if (!characterStill)
+        for (size_t s = 1; s < m; ++s)
+        {
+            lowestMorph = std::min(lowestMorph, morph[s]);
+            highestMorph = std::max(highestMorph, morph[s]);
+        }
+    // The phase recurrence alone is serial: it runs in a local, the offsets and sines after it.
+    double phase = modPhase;
+    if (lanes.isSteady(StudioRow::modRate))
     {
-        ramp[s] = modOn.tick();
-        morph[s] = character.tick();
-        lowestMorph = std::min(lowestMorph, morph[s]);
-        highestMorph = std::max(highestMorph, morph[s]);
-        phases[0][s] = modPhase;
-        phases[1][s] = modPhase + (widthStill ? steadyWidth : widthLane[s] / 100.0) * (twoPi / 2.0);
-        if (rateStill)
-            advancePhaseBy(steadyStep);
-        else
-            advancePhase(rateLane[s]);
+        const double step = static_cast<double>(rateLane[0]) * twoPi / rate;
+        for (size_t s = 0; s < m; ++s)
+        {
+            phases[0][s] = phase;
+            phase = nextPhase(phase, step);
+        }
     }
+    else
+        for (size_t s = 0; s < m; ++s)
+        {
+            phases[0][s] = phase;
+            phase = nextPhase(phase, static_cast<double>(rateLane[s]) * twoPi / rate);
+        }
+    modPhase = phase;
+    // A steady width's offset once, off the phase recurrence.
+    if (lanes.isSteady(StudioRow::modWidth))
+    {
+        const double widthOffset = widthLane[0] / 100.0 * (twoPi / 2.0);
+        for (size_t s = 0; s < m; ++s)
+            phases[1][s] = phases[0][s] + widthOffset;
+    }
+    else
+        for (size_t s = 0; s < m; ++s)
+            phases[1][s] = phases[0][s] + widthLane[s] / 100.0 * (twoPi / 2.0);
     for (size_t ch = 0; ch < 2; ++ch)
     {
         if (reference)
@@ -249,12 +274,27 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
             }
             auto& line = channels[ch].line;
             float* x = samples[ch];
+            if (!reachesBeforeBlock(line, delay.data(), count))
+            {
+                for (size_t s = 0; s < m; ++s)
+                {
+                    const float y = line.read(delay[s]);
+                    line.write((1.0f - std::abs(f[s]) / 2.0f) * x[s] + f[s] * y);
+                    x[s] = x[s] + (y - x[s]) * mix[s];
+                }
+                continue;
+            }
+            // Every read reaches back before the block's writes: the reads, then the writes and the
+            // mix as passes.
+            Block y, written;
+            for (size_t s = 0; s < m; ++s)
+                y[s] = line.readAfter(static_cast<int>(s), delay[s]);
             for (size_t s = 0; s < m; ++s)
             {
-                const float y = line.read(delay[s]);
-                line.write((1.0f - std::abs(f[s]) / 2.0f) * x[s] + f[s] * y);
-                x[s] = x[s] + (y - x[s]) * mix[s];
+                written[s] = (1.0f - std::abs(f[s]) / 2.0f) * x[s] + f[s] * y[s];
+                x[s] = x[s] + (y[s] - x[s]) * mix[s];
             }
+            line.writeBlock(written.data(), count);
         }
         return;
     }
@@ -317,8 +357,10 @@ void StudioMod::skip(int n, RampSmoother& rateSmoother) noexcept
     for (auto& c : channels)
         c.line.advance(n);
     character.skip(n);
+    double phase = modPhase;
     for (int s = 0; s < n; ++s)
-        advancePhase(rateSmoother.tick());
+        phase = nextPhase(phase, static_cast<double>(rateSmoother.tick()) * twoPi / rate);
+    modPhase = phase;
 }
 
 } // namespace rasmet

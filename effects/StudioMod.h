@@ -57,8 +57,6 @@ private:
     void processBlock(float* left, float* right, int count, int offset, const StudioLanes& lanes,
                       RampSmoother& modOn) noexcept;
     void clearPhasers() noexcept;
-    void advancePhase(float rateHz) noexcept;
-    void advancePhaseBy(double step) noexcept;
 
     std::array<Channel, 2> channels;
     RampSmoother character;

@@ -60,6 +60,38 @@ TEST(FractionalDelayLine, EmptyReadsZeroAndAdvanceMatchesWritingSilence)
     EXPECT_EQ(written.writePosition(), advanced.writePosition());
 }
 
+// A run of reads at one delay gives readAfter's bits at every step, from every write position (so
+// runs cross the ring's wrap at every offset), for clamped delays and runs longer than the store.
+TEST(FractionalDelayLine, RunOfReadsMatchesReadAfterAcrossTheWrap)
+{
+    for (const int length : {13, 16})
+    {
+        FractionalDelayLine line;
+        line.setLength(length);
+        for (int i = 0; i < 16; ++i)
+            line.write(static_cast<float>((i * 7) % 11) - 4.5f);
+        for (int position = 0; position < 16; ++position)
+        {
+            for (const float delay : {0.2f, 1.0f, 1.5f, 3.75f, 9.0f, 10.3f, 11.0f, 14.6f, 40.0f})
+                for (const int n : {1, 4, 9, 16, 40})
+                {
+                    float run[40];
+                    line.readRunAfter(delay, run, n);
+                    for (int s = 0; s < n; ++s)
+                        ASSERT_EQ(run[s], line.readAfter(s, delay))
+                            << "length " << length << " position " << position << " delay " << delay
+                            << " run " << n << " read " << s;
+                }
+            line.write(static_cast<float>(position) * 0.37f);
+        }
+    }
+
+    FractionalDelayLine empty;
+    float run[3] = {1.0f, 2.0f, 3.0f};
+    empty.readRunAfter(2.0f, run, 3);
+    EXPECT_EQ(run[0] + run[1] + run[2], 0.0f);
+}
+
 TEST(LatencyAlignedDelay, ReturnsTheInputOfLatencySamplesEarlier)
 {
     struct Case
