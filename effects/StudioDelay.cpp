@@ -1,6 +1,7 @@
 #include "effects/StudioDelay.h"
 
 #include "effects/FastMath.h"
+#include "effects/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,51 @@ namespace
 {
 constexpr double lineSeconds = 4.1;
 constexpr double timeRampSeconds = 0.05;
+
+// The tape saturation tanh(k v) / k over a block, k = 1 + 0.03 x colour; without colour k is exactly 1,
+// and tanh(1 v) / 1 is tanh(v) to the bit. In a baseline build and, where the processor has them, a
+// build on 256-bit vectors; both give the same bits.
+template <bool colourless>
+CORVEL_ALWAYS_INLINE void saturateRun(float* echo, const float* colour, size_t n) noexcept
+{
+    for (size_t s = 0; s < n; ++s)
+    {
+        if constexpr (colourless)
+            echo[s] = fastTanh(echo[s]);
+        else
+        {
+            const float k = 1.0f + 0.03f * colour[s];
+            echo[s] = fastTanh(k * echo[s]) / k;
+        }
+    }
+}
+
+template <bool colourless>
+void saturateBaseline(float* echo, const float* colour, size_t n) noexcept
+{
+    saturateRun<colourless>(echo, colour, n);
+}
+
+#if CORVEL_HAS_WIDE_BUILD
+template <bool colourless>
+CORVEL_WIDE_BUILD void saturateWide(float* echo, const float* colour, size_t n) noexcept
+{
+    saturateRun<colourless>(echo, colour, n);
+}
+#endif
+
+template <bool colourless>
+void saturate(float* echo, const float* colour, size_t n) noexcept
+{
+#if CORVEL_HAS_WIDE_BUILD
+    if (wideVectorsAvailable())
+    {
+        saturateWide<colourless>(echo, colour, n);
+        return;
+    }
+#endif
+    saturateBaseline<colourless>(echo, colour, n);
+}
 } // namespace
 
 double studioDelaySeconds(const StudioEffectSettings& settings) noexcept
@@ -90,12 +136,13 @@ void StudioDelay::processBlock(float* left, float* right, int count, int offset,
         for (size_t s = 1; s < m; ++s)
             shortest = std::min(shortest, d[s]);
     delayOn.fill(on.data(), count);
-    bool heard = false;
     for (size_t s = 0; s < m; ++s)
-    {
         mix[s] = mixLane[s] / 100.0f * on[s];
-        heard |= mix[s] != 0.0f;
-    }
+    // A mix held at 0 is 0 throughout; otherwise any sample's mix may be heard.
+    int heard = 0;
+    if (!(lanes.isSteady(StudioRow::delay) && mixLane[0] == 0.0f))
+        for (size_t s = 0; s < m; ++s)
+            heard |= static_cast<int>(mix[s] != 0.0f);
 
     // Echoes shorter than the block read what the block itself writes: sample by sample then.
     if (shortest < static_cast<float>(count))
@@ -146,19 +193,13 @@ void StudioDelay::processBlock(float* left, float* right, int count, int offset,
     channels[0].lowCut = lowL;
     channels[1].highCut = highR;
     channels[1].lowCut = lowR;
-    // Without colour k is exactly 1, and tanh(1 x v) / 1 is tanh(v) to the bit.
     const bool colourless = lanes.isSteady(StudioRow::delayColour) && 1.0f + 0.03f * colourLane[0] == 1.0f;
     for (size_t ch = 0; ch < 2; ++ch)
     {
         if (colourless)
-            for (size_t s = 0; s < m; ++s)
-                echo[ch][s] = fastTanh(echo[ch][s]);
+            saturate<true>(echo[ch].data(), colourLane, m);
         else
-            for (size_t s = 0; s < m; ++s)
-            {
-                const float k = 1.0f + 0.03f * colourLane[s];
-                echo[ch][s] = fastTanh(k * echo[ch][s]) / k;
-            }
+            saturate<false>(echo[ch].data(), colourLane, m);
     }
     // Steady lanes' quotients once: the same values as per sample.
     const bool crossfeedStill = lanes.isSteady(StudioRow::crossfeed);
@@ -180,7 +221,7 @@ void StudioDelay::processBlock(float* left, float* right, int count, int offset,
     for (size_t ch = 0; ch < 2; ++ch)
         channels[ch].line.writeBlock(written[ch].data(), count);
     // At 0 % the lines are written all the same, so that raising the mix brings the earlier echoes.
-    if (!heard)
+    if (heard == 0)
         return;
     for (size_t s = 0; s < m; ++s)
     {

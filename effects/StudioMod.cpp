@@ -2,6 +2,7 @@
 #include "core/common/ParameterChoices.h"
 
 #include "effects/FastMath.h"
+#include "effects/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,38 @@ inline float phaserCoefficient(float w, float centre, float fs) noexcept
     // (1 - tan x) / (1 + tan x) is tan(pi / 4 - x); x stays within (0, 0.4 pi], so the argument
     // stays within pi / 4 and needs no range reduction.
     return fastTanQuarter(quarterPi - pi * frequency / fs);
+}
+
+// The modulator's sines over a block, in a baseline build and, where the processor has them, a build on
+// 256-bit vectors; both give the same bits.
+CORVEL_ALWAYS_INLINE void sinesRun(const double* phase, float* out, size_t n) noexcept
+{
+    for (size_t s = 0; s < n; ++s)
+        out[s] = static_cast<float>(fastSin(phase[s]));
+}
+
+void sinesBaseline(const double* phase, float* out, size_t n) noexcept
+{
+    sinesRun(phase, out, n);
+}
+
+#if CORVEL_HAS_WIDE_BUILD
+CORVEL_WIDE_BUILD void sinesWide(const double* phase, float* out, size_t n) noexcept
+{
+    sinesRun(phase, out, n);
+}
+#endif
+
+void sines(const double* phase, float* out, size_t n) noexcept
+{
+#if CORVEL_HAS_WIDE_BUILD
+    if (wideVectorsAvailable())
+    {
+        sinesWide(phase, out, n);
+        return;
+    }
+#endif
+    sinesBaseline(phase, out, n);
 }
 
 inline double nextPhase(double phase, double step) noexcept
@@ -229,8 +262,7 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
             for (size_t s = 0; s < m; ++s)
                 lfo[ch][s] = static_cast<float>(std::sin(phases[ch][s]));
         else
-            for (size_t s = 0; s < m; ++s)
-                lfo[ch][s] = static_cast<float>(fastSin(phases[ch][s]));
+            sines(phases[ch].data(), lfo[ch].data(), m);
     }
     for (size_t s = 0; s < m; ++s)
     {

@@ -1,3 +1,4 @@
+#include "PedalAmpSignals.h"
 #include "StudioFixture.h"
 
 #include "effects/StudioDelay.h"
@@ -58,7 +59,8 @@ void expectSameBits(const Stereo& a, const Stereo& b, const char* what, int chun
 
 // The passes that read a whole block before writing it give the bits of reading and writing sample by
 // sample: a chorus whose delay sweeps from 5 samples to 400 (across the block, so both forms take
-// turns) and then glides, and an echo with tape colour whose time then glides.
+// turns) and then glides, and an echo with tape colour whose time then glides; in the wide and the
+// baseline builds alike.
 TEST(StudioBlockPasses, GiveTheSampleBySampleBits)
 {
     const auto in = noise(2 * 13440, 0.4f, 5); // halves of whole chunks of 7, 64 and 480
@@ -97,7 +99,12 @@ TEST(StudioBlockPasses, GiveTheSampleBySampleBits)
     {
         const auto bySample = renderSection(c.section, c.first, c.later, in, 1);
         EXPECT_GT(maxDifference(bySample.left, in.left), 0.1f) << c.name << " is heard";
-        for (const int chunk : {7, 64, 480})
-            expectSameBits(renderSection(c.section, c.first, c.later, in, chunk), bySample, c.name, chunk);
+        for (const bool wide : {true, false})
+        {
+            const test::WideVectorsAllowed build(wide);
+            for (const int chunk : {1, 7, 64, 480})
+                expectSameBits(renderSection(c.section, c.first, c.later, in, chunk), bySample, c.name,
+                               chunk);
+        }
     }
 }
