@@ -95,34 +95,16 @@ public:
                 gains[i] = gainOf(envs[i]);
             return;
         }
-        // In locals: the gains could alias the members, which would keep the loop from vectorising.
-        const float exponent = ratioInverse - 1.0f;
-        const float t = threshold, inverse = thresholdInverse;
-        // Envelopes and threshold are non-negative, so their bit patterns order like their values and
-        // the choice below is made by masks, which keeps the loop free of branches.
-        using namespace fastMathDetail;
-        const std::int32_t tBits = bitsOf(t), oneBits = bitsOf(1.0f);
-        std::int32_t loudest = 0;
-        for (int i = 0; i < n; ++i)
-            loudest = std::max(loudest, bitsOf(envs[i]));
-        if (loudest < tBits)
-        {
-            std::fill_n(gains, n, 1.0f); // the whole run below the threshold
-            return;
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            const std::int32_t below = belowMask(bitsOf(envs[i]), tBits);
-            // Below the threshold the power is worked out on 1 instead, so that it stays finite.
-            const float above = floatOf((bitsOf(envs[i] * inverse) & ~below) | (oneBits & below));
-            const float power = fastExp(exponent * fastLog(above));
-            gains[i] = floatOf((bitsOf(power) & ~below) | (oneBits & below));
-        }
+        fastGainsOf(envs, gains, n);
     }
 
     float processSample(int channel, float x) noexcept { return gainOf(envelope(channel, x)) * x; }
 
 private:
+    // The fast form of `gainsOf`, in a baseline build and, where the processor has them, on 256-bit
+    // vectors: both give the same bits.
+    void fastGainsOf(const float* envs, float* gains, int n) const noexcept;
+
     void update() noexcept
     {
         threshold = thresholdDb > -200.0f ? std::pow(10.0f, thresholdDb * 0.05f) : 0.0f;

@@ -34,10 +34,12 @@ void StudioComp::process(float* left, float* right, int n, const StudioLanes& la
         float* l = left + base;
         float* r = right + base;
         // The envelopes are recurrences, sample by sample; the powers then go over the run at once.
-        float envLeft[block], envRight[block], gainLeft[block], gainRight[block];
-        compressor.envelopes(l, r, envLeft, envRight, m);
-        compressor.gainsOf(envLeft, gainLeft, m, exact);
-        compressor.gainsOf(envRight, gainRight, m, exact);
+        // Both channels' envelopes in one run, so that the powers go over it in one loop.
+        float envelopes[2 * block], gains[2 * block];
+        compressor.envelopes(l, r, envelopes, envelopes + m, m);
+        compressor.gainsOf(envelopes, gains, 2 * m, exact);
+        const float* gainLeft = gains;
+        const float* gainRight = gains + m;
         for (int i = 0; i < m; ++i)
         {
             const int s = base + i;

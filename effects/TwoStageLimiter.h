@@ -59,20 +59,21 @@ public:
             const int m = std::min(block, n - base);
             float* l = left + base;
             float* r = right + base;
-            float scaler[block], envLeft[block], envRight[block], gainLeft[block], gainRight[block];
+            // Both channels' envelopes in one run, so that the powers go over it in one loop.
+            float scaler[block], envelopes[2 * block], gains[2 * block];
+            const float* gainLeft = gains;
+            const float* gainRight = gains + m;
             for (int i = 0; i < m; ++i)
                 scaler[i] = gliding ? outputVolume.getNextValue() : steadyGain;
-            first.envelopes(l, r, envLeft, envRight, m);
-            first.gainsOf(envLeft, gainLeft, m, exact);
-            first.gainsOf(envRight, gainRight, m, exact);
+            first.envelopes(l, r, envelopes, envelopes + m, m);
+            first.gainsOf(envelopes, gains, 2 * m, exact);
             for (int i = 0; i < m; ++i)
             {
                 l[i] = gainLeft[i] * l[i];
                 r[i] = gainRight[i] * r[i];
             }
-            second.envelopes(l, r, envLeft, envRight, m);
-            second.gainsOf(envLeft, gainLeft, m, exact);
-            second.gainsOf(envRight, gainRight, m, exact);
+            second.envelopes(l, r, envelopes, envelopes + m, m);
+            second.gainsOf(envelopes, gains, 2 * m, exact);
             for (int i = 0; i < m; ++i)
             {
                 l[i] = std::max(-1.0f, std::min(gainLeft[i] * l[i] * scaler[i], 1.0f));

@@ -1,11 +1,14 @@
 #include "effects/EnvelopeCompressor.h"
 #include "effects/StudioFixture.h"
 #include "effects/TwoStageLimiter.h"
+#include "effects/WideVectors.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace rasmet;
 using namespace rasmet::test;
@@ -143,4 +146,37 @@ TEST(CompressorLaw, FastPowersStayWithinMinus100DbOfTheLibraryPower)
         EXPECT_LT(maxDifference(outputs[0].right, outputs[1].right), 1.0e-5f) << ceiling;
         EXPECT_GT(maxDifference(outputs[0].left, in.left), 0.1f) << ceiling; // compression is heard
     }
+}
+
+// The fast powers on 256-bit vectors give the baseline's bits, for envelopes below, at and above the
+// threshold and for runs that end between two vectors.
+TEST(CompressorLaw, WideFastPowersMatchTheBaselineBitForBit)
+{
+    std::vector<float> envelopes;
+    for (int i = 0; i < 1999; ++i)
+        envelopes.push_back(1.0e-6f * std::pow(1.01f, static_cast<float>(i))); // up to about 4
+    envelopes.insert(envelopes.end(), {0.0f, 1.0f, 0.5f, 0.1f, 1.0e-38f});
+    struct Restore
+    {
+        ~Restore() { allowWideVectors(true); }
+    } restore;
+    for (const float thresholdDb : {-40.0f, -6.0f, 0.0f})
+        for (const float ratio : {1.5f, 4.0f, 1000.0f})
+        {
+            EnvelopeCompressor c;
+            c.prepare(rate);
+            c.setThreshold(thresholdDb);
+            c.setRatio(ratio);
+            std::vector<float> gains[2];
+            for (int wide = 0; wide < 2; ++wide)
+            {
+                allowWideVectors(wide == 1);
+                gains[wide].assign(envelopes.size(), -1.0f);
+                c.gainsOf(envelopes.data(), gains[wide].data(), static_cast<int>(envelopes.size()), false);
+            }
+            int mismatches = 0;
+            for (size_t i = 0; i < envelopes.size(); ++i)
+                mismatches += !sameBits(gains[0][i], gains[1][i]);
+            EXPECT_EQ(mismatches, 0) << thresholdDb << " dB, ratio " << ratio;
+        }
 }
