@@ -94,6 +94,41 @@ public:
         }
     }
 
+    // out[s] = readAfter(s, delays[s]) for s in [0, n). The positions and fractions, then the taps, then
+    // the interpolation, each as one pass: only the taps are loaded one by one.
+    void readEachAfter(const float* delays, float* out, int n) const noexcept
+    {
+        if (logicalLength == 0)
+        {
+            std::fill(out, out + std::max(0, n), 0.0f);
+            return;
+        }
+        const float longest = static_cast<float>(logicalLength - 2);
+        const float* store = buffer.data();
+        for (int start = 0; start < n; start += passLength)
+        {
+            const int count = std::min(passLength, n - start);
+            int older[passLength];
+            float fraction[passLength], a[passLength], b[passLength];
+            for (int i = 0; i < count; ++i)
+            {
+                // min(max()) is the clamp of readAfter, NaN included, in a form that vectorises.
+                const float d = std::min(std::max(delays[start + i], 1.0f), longest);
+                const int whole = static_cast<int>(d);
+                fraction[i] = d - static_cast<float>(whole);
+                older[i] = (writeIndex + start + i - whole - 1) & mask;
+            }
+            for (int i = 0; i < count; ++i)
+            {
+                a[i] = store[older[i]];
+                b[i] = store[(older[i] + 1) & mask];
+            }
+            float* o = out + start;
+            for (int i = 0; i < count; ++i)
+                o[i] = b[i] + (a[i] - b[i]) * fraction[i];
+        }
+    }
+
     void write(float sample) noexcept
     {
         if (logicalLength == 0)
@@ -152,6 +187,9 @@ public:
     }
 
 private:
+    // readEachAfter's passes keep their positions, fractions and taps on the stack.
+    static constexpr int passLength = 64;
+
     std::vector<float> buffer;
     int logicalLength = 0;
     int mask = 0;

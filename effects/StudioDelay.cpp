@@ -173,8 +173,7 @@ void StudioDelay::processBlock(float* left, float* right, int count, int offset,
         if (timeStill)
             channels[ch].line.readRunAfter(d[0], echo[ch].data(), count);
         else
-            for (size_t s = 0; s < m; ++s)
-                echo[ch][s] = channels[ch].line.readAfter(static_cast<int>(s), d[s]);
+            channels[ch].line.readEachAfter(d.data(), echo[ch].data(), count);
     }
     float highL = channels[0].highCut, lowL = channels[0].lowCut;
     float highR = channels[1].highCut, lowR = channels[1].lowCut;

@@ -73,10 +73,11 @@ bool reachesBeforeBlock(const FractionalDelayLine& line, const float* delay, int
 {
     if (line.length() - 2 < count)
         return false;
-    bool before = true;
+    // An integer mask rather than a bool, so that the scan vectorises; a NaN delay counts as short.
+    int shortRead = 0;
     for (size_t s = 0; s < static_cast<size_t>(count); ++s)
-        before &= delay[s] >= static_cast<float>(count);
-    return before;
+        shortRead |= static_cast<int>(!(delay[s] >= static_cast<float>(count)));
+    return shortRead == 0;
 }
 } // namespace
 
@@ -319,8 +320,7 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
             // Every read reaches back before the block's writes: the reads, then the writes and the
             // mix as passes.
             Block y, written;
-            for (size_t s = 0; s < m; ++s)
-                y[s] = line.readAfter(static_cast<int>(s), delay[s]);
+            line.readEachAfter(delay.data(), y.data(), count);
             for (size_t s = 0; s < m; ++s)
             {
                 written[s] = (1.0f - std::abs(f[s]) / 2.0f) * x[s] + f[s] * y[s];

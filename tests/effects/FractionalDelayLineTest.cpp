@@ -60,8 +60,9 @@ TEST(FractionalDelayLine, EmptyReadsZeroAndAdvanceMatchesWritingSilence)
     EXPECT_EQ(written.writePosition(), advanced.writePosition());
 }
 
-// A run of reads at one delay gives readAfter's bits at every step, from every write position (so
-// runs cross the ring's wrap at every offset), for clamped delays and runs longer than the store.
+// A run of reads at one delay, and a run with a delay of its own at every read, give readAfter's bits
+// at every step, from every write position (so runs cross the ring's wrap at every offset), for
+// clamped delays and runs longer than the store.
 TEST(FractionalDelayLine, RunOfReadsMatchesReadAfterAcrossTheWrap)
 {
     for (const int length : {13, 16})
@@ -75,21 +76,32 @@ TEST(FractionalDelayLine, RunOfReadsMatchesReadAfterAcrossTheWrap)
             for (const float delay : {0.2f, 1.0f, 1.5f, 3.75f, 9.0f, 10.3f, 11.0f, 14.6f, 40.0f})
                 for (const int n : {1, 4, 9, 16, 40})
                 {
-                    float run[40];
+                    float run[40], each[40], delays[40];
                     line.readRunAfter(delay, run, n);
+                    // Delays that differ at every read: the given one, stepped by about a third.
                     for (int s = 0; s < n; ++s)
+                        delays[s] = delay + 0.34f * static_cast<float>((s * 5) % 7) - 1.0f;
+                    line.readEachAfter(delays, each, n);
+                    for (int s = 0; s < n; ++s)
+                    {
                         ASSERT_EQ(run[s], line.readAfter(s, delay))
                             << "length " << length << " position " << position << " delay " << delay
                             << " run " << n << " read " << s;
+                        ASSERT_EQ(each[s], line.readAfter(s, delays[s]))
+                            << "length " << length << " position " << position << " delay " << delays[s]
+                            << " each of " << n << " read " << s;
+                    }
                 }
             line.write(static_cast<float>(position) * 0.37f);
         }
     }
 
     FractionalDelayLine empty;
-    float run[3] = {1.0f, 2.0f, 3.0f};
+    float run[3] = {1.0f, 2.0f, 3.0f}, each[3] = {1.0f, 2.0f, 3.0f};
+    const float delays[3] = {2.0f, 2.5f, 3.0f};
     empty.readRunAfter(2.0f, run, 3);
-    EXPECT_EQ(run[0] + run[1] + run[2], 0.0f);
+    empty.readEachAfter(delays, each, 3);
+    EXPECT_EQ(run[0] + run[1] + run[2] + each[0] + each[1] + each[2], 0.0f);
 }
 
 TEST(LatencyAlignedDelay, ReturnsTheInputOfLatencySamplesEarlier)
