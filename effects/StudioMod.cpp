@@ -29,36 +29,93 @@ inline float phaserCoefficient(float w, float centre, float fs) noexcept
     return fastTanQuarter(quarterPi - pi * frequency / fs);
 }
 
-// The modulator's sines over a block, in a baseline build and, where the processor has them, a build on
-// 256-bit vectors; both give the same bits.
-CORVEL_ALWAYS_INLINE void sinesRun(const double* phase, float* out, size_t n) noexcept
+// The per-sample passes off the serial chains, each run in a baseline build and, where the processor
+// has them, a build on 256-bit vectors; both give the same bits.
+struct SinePass
+{
+    const double* phase;
+    float* lfo;
+    CORVEL_ALWAYS_INLINE void operator()(size_t s) const noexcept
+    {
+        lfo[s] = static_cast<float>(fastSin(phase[s]));
+    }
+};
+
+// The chorus read: 0.5 to 30.5 ms around the centre, +/-8 ms at full depth.
+struct ChorusDelayPass
+{
+    const float* lfo;
+    const float* depth;
+    const float* centre;
+    float fs;
+    float* delay;
+    CORVEL_ALWAYS_INLINE void operator()(size_t s) const noexcept
+    {
+        const float w = lfo[s] * depth[s];
+        delay[s] = fs * std::max(0.5f + 0.3f * centre[s] + 8.0f * w, 0.1f) / 1000.0f;
+    }
+};
+
+// The flanger read: 0.1 to 5.1 ms around the centre, +/-2 ms at full depth.
+struct FlangerDelayPass
+{
+    const float* lfo;
+    const float* depth;
+    const float* centre;
+    float fs;
+    float* delay;
+    CORVEL_ALWAYS_INLINE void operator()(size_t s) const noexcept
+    {
+        const float w = lfo[s] * depth[s];
+        delay[s] = fs * std::max(0.1f + 0.05f * centre[s] + 2.0f * w, 0.05f) / 1000.0f;
+    }
+};
+
+struct PhaserCoefficientPass
+{
+    const float* lfo;
+    const float* depth;
+    const float* centre;
+    float fs;
+    float* coefficient;
+    CORVEL_ALWAYS_INLINE void operator()(size_t s) const noexcept
+    {
+        coefficient[s] = phaserCoefficient(lfo[s] * depth[s], centre[s], fs);
+    }
+};
+
+template <class Pass>
+CORVEL_ALWAYS_INLINE void runPass(Pass pass, size_t n) noexcept
 {
     for (size_t s = 0; s < n; ++s)
-        out[s] = static_cast<float>(fastSin(phase[s]));
+        pass(s);
 }
 
-void sinesBaseline(const double* phase, float* out, size_t n) noexcept
+template <class Pass>
+void runBaseline(Pass pass, size_t n) noexcept
 {
-    sinesRun(phase, out, n);
+    runPass(pass, n);
 }
 
 #if CORVEL_HAS_WIDE_BUILD
-CORVEL_WIDE_BUILD void sinesWide(const double* phase, float* out, size_t n) noexcept
+template <class Pass>
+CORVEL_WIDE_BUILD void runWide(Pass pass, size_t n) noexcept
 {
-    sinesRun(phase, out, n);
+    runPass(pass, n);
 }
 #endif
 
-void sines(const double* phase, float* out, size_t n) noexcept
+template <class Pass>
+void run(Pass pass, size_t n) noexcept
 {
 #if CORVEL_HAS_WIDE_BUILD
     if (wideVectorsAvailable())
     {
-        sinesWide(phase, out, n);
+        runWide(pass, n);
         return;
     }
 #endif
-    sinesBaseline(phase, out, n);
+    runBaseline(pass, n);
 }
 
 inline double nextPhase(double phase, double step) noexcept
@@ -263,19 +320,29 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
             for (size_t s = 0; s < m; ++s)
                 lfo[ch][s] = static_cast<float>(std::sin(phases[ch][s]));
         else
-            sines(phases[ch].data(), lfo[ch].data(), m);
+            run(SinePass{phases[ch].data(), lfo[ch].data()}, m);
     }
-    for (size_t s = 0; s < m; ++s)
+    // Steady lanes' quotients once: the same values as per sample.
+    const auto percent = [&](StudioRow row, const float* lane, Block& out)
     {
-        f[s] = feedbackLane[s] / 100.0f;
-        depth[s] = depthLane[s] / 100.0f;
-        mix[s] = mixLane[s] / 100.0f * ramp[s];
-    }
+        if (lanes.isSteady(row))
+            std::fill_n(out.begin(), m, lane[0] / 100.0f);
+        else
+            for (size_t s = 0; s < m; ++s)
+                out[s] = lane[s] / 100.0f;
+    };
+    percent(StudioRow::modFeedback, feedbackLane, f);
+    percent(StudioRow::modDepth, depthLane, depth);
+    percent(StudioRow::chorus, mixLane, mix);
+    for (size_t s = 0; s < m; ++s)
+        mix[s] *= ramp[s];
 
     float* samples[2] = {left, right};
-    // Anything between the pure chorus and the pure phaser (a glide, the flanger), and the reference
-    // arithmetic, takes the sample-by-sample path.
-    if (reference || !(highestMorph <= 0.0f || lowestMorph >= 2.0f))
+    // A morph that crosses 0 or 1 within the block, a glide between flanger and phaser, and the
+    // reference arithmetic take the sample-by-sample path.
+    const bool chorusOnly = highestMorph <= 0.0f;
+    const bool flangerBlend = lowestMorph > 0.0f && highestMorph <= 1.0f;
+    if (reference || !(chorusOnly || flangerBlend || lowestMorph >= 2.0f))
     {
         for (size_t s = 0; s < m; ++s)
         {
@@ -294,24 +361,26 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
     }
 
     const float fs = static_cast<float>(rate);
-    if (highestMorph <= 0.0f)
+    if (chorusOnly || flangerBlend)
     {
         phaserHeard = false;
         for (size_t ch = 0; ch < 2; ++ch)
         {
-            Block delay;
-            for (size_t s = 0; s < m; ++s)
-            {
-                const float w = lfo[ch][s] * depth[s];
-                delay[s] = fs * std::max(0.5f + 0.3f * centreLane[s] + 8.0f * w, 0.1f) / 1000.0f;
-            }
+            // The chorus read and, while the morph gives it weight, the flanger's.
+            Block delay, flangerDelay;
+            run(ChorusDelayPass{lfo[ch].data(), depth.data(), centreLane, fs, delay.data()}, m);
+            if (flangerBlend)
+                run(FlangerDelayPass{lfo[ch].data(), depth.data(), centreLane, fs, flangerDelay.data()}, m);
             auto& line = channels[ch].line;
             float* x = samples[ch];
-            if (!reachesBeforeBlock(line, delay.data(), count))
+            if (!reachesBeforeBlock(line, delay.data(), count) ||
+                (flangerBlend && !reachesBeforeBlock(line, flangerDelay.data(), count)))
             {
                 for (size_t s = 0; s < m; ++s)
                 {
-                    const float y = line.read(delay[s]);
+                    float y = line.read(delay[s]);
+                    if (flangerBlend)
+                        y = y + (line.read(flangerDelay[s]) - y) * morph[s];
                     line.write((1.0f - std::abs(f[s]) / 2.0f) * x[s] + f[s] * y);
                     x[s] = x[s] + (y - x[s]) * mix[s];
                 }
@@ -321,6 +390,13 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
             // mix as passes.
             Block y, written;
             line.readEachAfter(delay.data(), y.data(), count);
+            if (flangerBlend)
+            {
+                Block flanger;
+                line.readEachAfter(flangerDelay.data(), flanger.data(), count);
+                for (size_t s = 0; s < m; ++s)
+                    y[s] = y[s] + (flanger[s] - y[s]) * morph[s];
+            }
             for (size_t s = 0; s < m; ++s)
             {
                 written[s] = (1.0f - std::abs(f[s]) / 2.0f) * x[s] + f[s] * y[s];
@@ -338,8 +414,7 @@ void StudioMod::processBlock(float* left, float* right, int count, int offset, c
     // run side by side, and everything off the chains runs in passes the compiler vectorises.
     std::array<Block, 2> coefficient, wet;
     for (size_t ch = 0; ch < 2; ++ch)
-        for (size_t s = 0; s < m; ++s)
-            coefficient[ch][s] = phaserCoefficient(lfo[ch][s] * depth[s], centreLane[s], fs);
+        run(PhaserCoefficientPass{lfo[ch].data(), depth.data(), centreLane, fs, coefficient[ch].data()}, m);
     auto& cl = channels[0];
     auto& cr = channels[1];
     auto inputL = cl.stageInput, outputL = cl.stageOutput;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 using namespace rasmet;
 using namespace rasmet::test;
 
@@ -47,6 +50,24 @@ Stereo renderSection(StudioSection section, const StudioEffectSettings& first,
     return out;
 }
 
+// FNV-1a over the output's bits, left then right.
+std::uint64_t hashOf(const Stereo& x)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (const auto* side : {&x.left, &x.right})
+        for (const float v : *side)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            for (int b = 0; b < 4; ++b)
+            {
+                h ^= (bits >> (8 * b)) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        }
+    return h;
+}
+
 void expectSameBits(const Stereo& a, const Stereo& b, const char* what, int chunk)
 {
     for (size_t i = 0; i < a.size(); ++i)
@@ -59,8 +80,9 @@ void expectSameBits(const Stereo& a, const Stereo& b, const char* what, int chun
 
 // The passes that read a whole block before writing it give the bits of reading and writing sample by
 // sample: a chorus whose delay sweeps from 5 samples to 400 (across the block, so both forms take
-// turns) and then glides, and an echo with tape colour whose time then glides; in the wide and the
-// baseline builds alike.
+// turns) and then glides, a flanger that does the same and glides into the chorus, a phaser that
+// glides into the flanger, and an echo with tape colour whose time then glides; in the wide and the
+// baseline builds alike. The hashes hold what these sections gave when they ran sample by sample.
 TEST(StudioBlockPasses, GiveTheSampleBySampleBits)
 {
     const auto in = noise(2 * 13440, 0.4f, 5); // halves of whole chunks of 7, 64 and 480
@@ -77,6 +99,18 @@ TEST(StudioBlockPasses, GiveTheSampleBySampleBits)
     value(chorusLater, StudioRow::modRate) = 0.7f;
     value(chorusLater, StudioRow::modWidth) = 30.0f;
 
+    auto flanger = chorus;
+    flanger.modType = 1;
+    value(flanger, StudioRow::modCentre) = 40.0f;
+    auto flangerLater = flanger;
+    flangerLater.modType = 0; // glides into the chorus
+
+    auto phaser = chorus;
+    phaser.modType = 2;
+    value(phaser, StudioRow::modCentre) = 50.0f;
+    auto phaserLater = phaser;
+    phaserLater.modType = 1; // glides into the flanger
+
     StudioEffectSettings echo;
     value(echo, StudioRow::delay) = 100.0f;
     value(echo, StudioRow::delayTime) = 40.0f;
@@ -92,13 +126,17 @@ TEST(StudioBlockPasses, GiveTheSampleBySampleBits)
         const char* name;
         StudioSection section;
         StudioEffectSettings first, later;
+        std::uint64_t expectedHash; // x86-64, glibc's libm
     };
-    const Case cases[] = {{"chorus", StudioSection::mod, chorus, chorusLater},
-                          {"echo", StudioSection::delay, echo, echoLater}};
+    const Case cases[] = {{"chorus", StudioSection::mod, chorus, chorusLater, 17778413926340155931ull},
+                          {"flanger", StudioSection::mod, flanger, flangerLater, 5009866713504354074ull},
+                          {"phaser", StudioSection::mod, phaser, phaserLater, 13954372559578019407ull},
+                          {"echo", StudioSection::delay, echo, echoLater, 11453485197632961814ull}};
     for (const auto& c : cases)
     {
         const auto bySample = renderSection(c.section, c.first, c.later, in, 1);
         EXPECT_GT(maxDifference(bySample.left, in.left), 0.1f) << c.name << " is heard";
+        EXPECT_EQ(hashOf(bySample), c.expectedHash) << c.name;
         for (const bool wide : {true, false})
         {
             const test::WideVectorsAllowed build(wide);
