@@ -3,7 +3,7 @@
 namespace rasmet
 {
 
-EffectChain::EffectChain(const ParameterValues& values) noexcept : sources(EffectValueSources::from(values)) {}
+EffectChain::EffectChain(const ParameterValues& values) : sources(EffectValueSources::from(values)) {}
 
 int EffectChain::prepare(double sampleRate, int largestBlock, const ParameterValues& values, double tempo)
 {

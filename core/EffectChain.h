@@ -15,7 +15,8 @@ namespace rasmet
 class EffectChain
 {
 public:
-    explicit EffectChain(const ParameterValues& values) noexcept;
+    // May allocate: the engines build their filters here.
+    explicit EffectChain(const ParameterValues& values);
 
     // Prepares every engine from the current parameters; returns their summed latency.
     int prepare(double sampleRate, int largestBlock, const ParameterValues& values, double tempo);
