@@ -42,6 +42,17 @@ struct SinePass
 };
 
 // The chorus read: 0.5 to 30.5 ms around the centre, +/-8 ms at full depth.
+inline float chorusDelay(float w, float centre, float fs) noexcept
+{
+    return fs * std::max(0.5f + 0.3f * centre + 8.0f * w, 0.1f) / 1000.0f;
+}
+
+// The flanger read: 0.1 to 5.1 ms around the centre, +/-2 ms at full depth.
+inline float flangerDelay(float w, float centre, float fs) noexcept
+{
+    return fs * std::max(0.1f + 0.05f * centre + 2.0f * w, 0.05f) / 1000.0f;
+}
+
 struct ChorusDelayPass
 {
     const float* lfo;
@@ -51,12 +62,10 @@ struct ChorusDelayPass
     float* delay;
     CORVEL_ALWAYS_INLINE void operator()(size_t s) const noexcept
     {
-        const float w = lfo[s] * depth[s];
-        delay[s] = fs * std::max(0.5f + 0.3f * centre[s] + 8.0f * w, 0.1f) / 1000.0f;
+        delay[s] = chorusDelay(lfo[s] * depth[s], centre[s], fs);
     }
 };
 
-// The flanger read: 0.1 to 5.1 ms around the centre, +/-2 ms at full depth.
 struct FlangerDelayPass
 {
     const float* lfo;
@@ -66,8 +75,7 @@ struct FlangerDelayPass
     float* delay;
     CORVEL_ALWAYS_INLINE void operator()(size_t s) const noexcept
     {
-        const float w = lfo[s] * depth[s];
-        delay[s] = fs * std::max(0.1f + 0.05f * centre[s] + 2.0f * w, 0.05f) / 1000.0f;
+        delay[s] = flangerDelay(lfo[s] * depth[s], centre[s], fs);
     }
 };
 
@@ -187,10 +195,8 @@ float StudioMod::processChannel(Channel& c, float x, float lfo, float depth, flo
 {
     const float w = lfo * depth;
     const float fs = static_cast<float>(rate);
-    const auto chorus = [&]
-    { return c.line.read(fs * std::max(0.5f + 0.3f * centre + 8.0f * w, 0.1f) / 1000.0f); };
-    const auto flanger = [&]
-    { return c.line.read(fs * std::max(0.1f + 0.05f * centre + 2.0f * w, 0.05f) / 1000.0f); };
+    const auto chorus = [&] { return c.line.read(chorusDelay(w, centre, fs)); };
+    const auto flanger = [&] { return c.line.read(flangerDelay(w, centre, fs)); };
 
     // Only the reads the morph gives weight to.
     float y;
