@@ -4,10 +4,12 @@
 #include "effects/FastMath.h"
 #include "effects/OnePole.h"
 #include "effects/Oversampler.h"
+#include "effects/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -95,8 +97,9 @@ void StudioDrive::skip(int hostSamples) noexcept
 namespace
 {
 // driveShaper(x, k) - offset over a block at one character value, with the choice of curve made
-// once: the loops then vectorise, with the same results sample for sample.
-void shapeSteady(float* x, size_t m, float k, const float* offset) noexcept
+// once: the loops then vectorise, with the same results sample for sample. In a baseline build and,
+// where the processor has them, a build on 256-bit vectors; both give the same bits.
+CORVEL_ALWAYS_INLINE void shapeSteadyRun(float* x, size_t m, float k, const float* offset) noexcept
 {
     constexpr float twoOverPi = 0.63661977236758134f;
     if (k <= 0.0f)
@@ -128,6 +131,30 @@ void shapeSteady(float* x, size_t m, float k, const float* offset) noexcept
         x[i] = soft + (hard - soft) * (k - 1.0f) - offset[i];
     }
 }
+
+void shapeSteadyBaseline(float* x, size_t m, float k, const float* offset) noexcept
+{
+    shapeSteadyRun(x, m, k, offset);
+}
+
+#if CORVEL_HAS_WIDE_BUILD
+CORVEL_WIDE_BUILD void shapeSteadyWide(float* x, size_t m, float k, const float* offset) noexcept
+{
+    shapeSteadyRun(x, m, k, offset);
+}
+#endif
+
+void shapeSteady(float* x, size_t m, float k, const float* offset) noexcept
+{
+#if CORVEL_HAS_WIDE_BUILD
+    if (wideVectorsAvailable())
+    {
+        shapeSteadyWide(x, m, k, offset);
+        return;
+    }
+#endif
+    shapeSteadyBaseline(x, m, k, offset);
+}
 } // namespace
 
 void StudioDrive::shapeBlock(float* left, float* right, int count, int first,
@@ -145,20 +172,38 @@ void StudioDrive::shapeBlock(float* left, float* right, int count, int first,
     // The character, the bias and its offset first; the offset is worked out again only when they change.
     Block k, c, offset, g;
     bool steady = true;
-    for (size_t i = 0; i < m; ++i)
+    if (!character.isRamping() && lanes.isSteady(StudioRow::driveGain) &&
+        lanes.isSteady(StudioRow::driveBias))
     {
-        g[i] = gain[host(i)];
-        k[i] = character.tick();
-        c[i] = bias[host(i)] * 0.0035f;
-        if (c[i] != offsetBias || k[i] != offsetCharacter)
+        // One character, gain and bias for the whole block: what the loop below would find.
+        const float still = character.targetValue();
+        const float stillBias = bias[host(0)] * 0.0035f;
+        if (stillBias != offsetBias || still != offsetCharacter)
         {
-            offsetValue = c[i] == 0.0f ? 0.0f : driveShaper(c[i], k[i]);
-            offsetBias = c[i];
-            offsetCharacter = k[i];
+            offsetValue = stillBias == 0.0f ? 0.0f : driveShaper(stillBias, still);
+            offsetBias = stillBias;
+            offsetCharacter = still;
         }
-        offset[i] = offsetValue;
-        steady = steady && k[i] == k[0];
+        std::fill_n(g.begin(), m, gain[host(0)]);
+        std::fill_n(k.begin(), m, still);
+        std::fill_n(c.begin(), m, stillBias);
+        std::fill_n(offset.begin(), m, offsetValue);
     }
+    else
+        for (size_t i = 0; i < m; ++i)
+        {
+            g[i] = gain[host(i)];
+            k[i] = character.tick();
+            c[i] = bias[host(i)] * 0.0035f;
+            if (c[i] != offsetBias || k[i] != offsetCharacter)
+            {
+                offsetValue = c[i] == 0.0f ? 0.0f : driveShaper(c[i], k[i]);
+                offsetBias = c[i];
+                offsetCharacter = k[i];
+            }
+            offset[i] = offsetValue;
+            steady = steady && k[i] == k[0];
+        }
 
     float* samples[2] = {left, right};
     for (size_t ch = 0; ch < 2; ++ch)
@@ -186,22 +231,38 @@ void StudioDrive::shapeBlock(float* left, float* right, int count, int first,
     const __m128 upperB = _mm_set1_ps(1.0f - upperCoefficient);
     const __m128 lowerA = _mm_set1_ps(lowerCoefficient);
     const __m128 lowerB = _mm_set1_ps(1.0f - lowerCoefficient);
-    for (size_t i = 0; i < m; ++i)
+    // Lanes that hold still give their values once, off the loop.
+    const auto run = [&](auto lanesStill)
     {
-        const size_t s = host(i);
-        const __m128 a = _mm_set1_ps(tone[s]);
-        const __m128 oneMinusA = _mm_set1_ps(1.0f - tone[s]);
-        const __m128 band = _mm_set1_ps(cabinet[s] / 100.0f);
-        const __m128 u = pair(left[i], right[i]);
-        const __m128 h = _mm_add_ps(_mm_mul_ps(oneMinusA, u), _mm_mul_ps(a, toneState));
-        toneState = h;
-        upperState = _mm_add_ps(_mm_mul_ps(upperA, upperState), _mm_mul_ps(upperB, h));
-        lowerState = _mm_add_ps(_mm_mul_ps(lowerA, lowerState), _mm_mul_ps(lowerB, upperState));
-        const __m128 bandPass = _mm_sub_ps(_mm_sub_ps(upperState, lowerState), h);
-        const __m128 out = _mm_mul_ps(_mm_set1_ps(level[s]), _mm_add_ps(h, _mm_mul_ps(band, bandPass)));
-        left[i] = _mm_cvtss_f32(out);
-        right[i] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
-    }
+        constexpr bool still = decltype(lanesStill)::value;
+        const size_t s0 = host(0);
+        const __m128 stillA = _mm_set1_ps(tone[s0]);
+        const __m128 stillOneMinusA = _mm_set1_ps(1.0f - tone[s0]);
+        const __m128 stillBand = _mm_set1_ps(cabinet[s0] / 100.0f);
+        const __m128 stillLevel = _mm_set1_ps(level[s0]);
+        for (size_t i = 0; i < m; ++i)
+        {
+            const size_t s = still ? s0 : host(i);
+            const __m128 a = still ? stillA : _mm_set1_ps(tone[s]);
+            const __m128 oneMinusA = still ? stillOneMinusA : _mm_set1_ps(1.0f - tone[s]);
+            const __m128 band = still ? stillBand : _mm_set1_ps(cabinet[s] / 100.0f);
+            const __m128 gainOut = still ? stillLevel : _mm_set1_ps(level[s]);
+            const __m128 u = pair(left[i], right[i]);
+            const __m128 h = _mm_add_ps(_mm_mul_ps(oneMinusA, u), _mm_mul_ps(a, toneState));
+            toneState = h;
+            upperState = _mm_add_ps(_mm_mul_ps(upperA, upperState), _mm_mul_ps(upperB, h));
+            lowerState = _mm_add_ps(_mm_mul_ps(lowerA, lowerState), _mm_mul_ps(lowerB, upperState));
+            const __m128 bandPass = _mm_sub_ps(_mm_sub_ps(upperState, lowerState), h);
+            const __m128 out = _mm_mul_ps(gainOut, _mm_add_ps(h, _mm_mul_ps(band, bandPass)));
+            left[i] = _mm_cvtss_f32(out);
+            right[i] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+        }
+    };
+    if (lanes.isSteady(StudioRow::driveTone) && lanes.isSteady(StudioRow::cabinet) &&
+        lanes.isSteady(StudioRow::driveLevel))
+        run(std::true_type{});
+    else
+        run(std::false_type{});
     alignas(16) float states[3][4];
     _mm_store_ps(states[0], toneState);
     _mm_store_ps(states[1], upperState);

@@ -2,6 +2,7 @@
 #include "effects/StudioDrive.h"
 #include "effects/StudioLanes.h"
 #include "effects/StudioMod.h"
+#include "effects/WideVectors.h"
 
 #include <gtest/gtest.h>
 
@@ -205,8 +206,18 @@ std::vector<Case> cases()
 // same, faster code must give exactly these samples at small and large blocks.
 TEST(StudioSectionReference, OutputStaysBitIdentical)
 {
-    for (const auto& c : cases())
-        for (const int block : {64, 512})
-            EXPECT_EQ(renderHash(c.section, c.segments, block), c.expectedHash)
-                << effectSectionName(static_cast<int>(c.section)) << " " << c.name << " at " << block;
+    struct Restore
+    {
+        ~Restore() { allowWideVectors(true); }
+    } restore;
+    // The 256-bit builds, where the processor has them, and the baseline give the same samples.
+    for (const bool wide : {true, false})
+    {
+        allowWideVectors(wide);
+        for (const auto& c : cases())
+            for (const int block : {64, 512})
+                EXPECT_EQ(renderHash(c.section, c.segments, block), c.expectedHash)
+                    << effectSectionName(static_cast<int>(c.section)) << " " << c.name << " at " << block
+                    << (wide ? "" : ", baseline build");
+    }
 }
