@@ -53,44 +53,23 @@ inline float flangerDelay(float w, float centre, float fs) noexcept
     return fs * std::max(0.1f + 0.05f * centre + 2.0f * w, 0.05f) / 1000.0f;
 }
 
-struct ChorusDelayPass
+// One of the curves above over a block: the modulation w = lfo x depth and the centre, sample by sample.
+template <float (*curve)(float w, float centre, float fs)>
+struct ModulatedPass
 {
     const float* lfo;
     const float* depth;
     const float* centre;
     float fs;
-    float* delay;
+    float* out;
     CORVEL_ALWAYS_INLINE void operator()(size_t s) const noexcept
     {
-        delay[s] = chorusDelay(lfo[s] * depth[s], centre[s], fs);
+        out[s] = curve(lfo[s] * depth[s], centre[s], fs);
     }
 };
-
-struct FlangerDelayPass
-{
-    const float* lfo;
-    const float* depth;
-    const float* centre;
-    float fs;
-    float* delay;
-    CORVEL_ALWAYS_INLINE void operator()(size_t s) const noexcept
-    {
-        delay[s] = flangerDelay(lfo[s] * depth[s], centre[s], fs);
-    }
-};
-
-struct PhaserCoefficientPass
-{
-    const float* lfo;
-    const float* depth;
-    const float* centre;
-    float fs;
-    float* coefficient;
-    CORVEL_ALWAYS_INLINE void operator()(size_t s) const noexcept
-    {
-        coefficient[s] = phaserCoefficient(lfo[s] * depth[s], centre[s], fs);
-    }
-};
+using ChorusDelayPass = ModulatedPass<chorusDelay>;
+using FlangerDelayPass = ModulatedPass<flangerDelay>;
+using PhaserCoefficientPass = ModulatedPass<phaserCoefficient>;
 
 template <class Pass>
 CORVEL_ALWAYS_INLINE void runPass(Pass pass, size_t n) noexcept
