@@ -131,13 +131,11 @@ void StudioReverb::process(float* left, float* right, int n, const StudioLanes& 
     if (controls.lengthsStill)
         for (const auto& t : controls.taps)
             fixedReach = std::min(fixedReach, t.whole);
-    const bool preDelayStill = lanes.isSteady(StudioRow::preDelay);
-    controls.preDelayStill = preDelayStill;
+    controls.preDelayStill = lanes.isSteady(StudioRow::preDelay);
     const float steadyP = fs * preDelayLane[0] / 1000.0f;
-    const auto steadyPreTap = preDelay.tap(steadyP);
-    controls.preTap = steadyPreTap;
+    controls.preTap = preDelay.tap(steadyP);
     controls.preDelayed = steadyP >= 1.0f;
-    const int steadyReach = controls.preDelayed ? std::min(fixedReach, steadyPreTap.whole) : fixedReach;
+    const int steadyReach = controls.preDelayed ? std::min(fixedReach, controls.preTap.whole) : fixedReach;
     // The same quotients as per sample, once for a lane that holds one value.
     const bool mixStill = lanes.isSteady(StudioRow::reverb);
     const float steadyMix = mixLane[0] / 100.0f;
@@ -168,14 +166,14 @@ void StudioReverb::process(float* left, float* right, int n, const StudioLanes& 
                 for (size_t k = 0; k < lineCount; ++k)
                     b.lineGains[i][k] = gains[k].tick();
         // How far each sample's reads reach back, when it is not one figure for the whole chunk.
-        const bool reachStill = preDelayStill && controls.lengthsStill;
+        const bool reachStill = controls.preDelayStill && controls.lengthsStill;
         if (!reachStill)
             for (int s = 0; s < count; ++s)
             {
                 const auto i = static_cast<size_t>(s);
-                const float p = preDelayStill ? steadyP : fs * preDelayLane[start + s] / 1000.0f;
+                const float p = controls.preDelayStill ? steadyP : fs * preDelayLane[start + s] / 1000.0f;
                 b.preDelayed[i] = p >= 1.0f;
-                b.preTaps[i] = preDelayStill ? steadyPreTap : preDelay.tap(p);
+                b.preTaps[i] = controls.preDelayStill ? controls.preTap : preDelay.tap(p);
                 int reach = b.preDelayed[i] ? std::min(fixedReach, b.preTaps[i].whole) : fixedReach;
                 if (!controls.lengthsStill)
                     for (size_t k = 0; k < lineCount; ++k)

@@ -5,7 +5,6 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
-#include <xmmintrin.h>
 #define CORVEL_REVERB_SSE2 1
 #endif
 
