@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/MidiMap.h"
+#include "common/MidiMap.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

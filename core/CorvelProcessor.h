@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/ParameterValues.h"
 #include "core/EditorEvent.h"
 #include "core/EditorEventQueue.h"
-#include "core/common/ParameterValues.h"
 #include "engine/GuitarEngine.h"
 #include "harmony/ChordLibrary.h"
 #include "harmony/StringTuning.h"

@@ -1,6 +1,6 @@
 #include "core/GuitarSelection.h"
 
-#include "core/common/ParameterValues.h"
+#include "common/ParameterValues.h"
 #include "samples/SampleSlots.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/SettingsGathering.h"
 
+#include "common/ParameterValues.h"
 #include "core/GuitarSelection.h"
-#include "core/common/ParameterValues.h"
 
 namespace rasmet
 {

@@ -1,7 +1,7 @@
 #include "core/TailLength.h"
 
+#include "common/ParameterValues.h"
 #include "core/SettingsGathering.h"
-#include "core/common/ParameterValues.h"
 #include "effects/StudioTail.h"
 
 #include <algorithm>

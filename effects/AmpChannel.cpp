@@ -1,6 +1,6 @@
 #include "effects/AmpChannel.h"
 
-#include "effects/WideVectors.h"
+#include "dsp/WideVectors.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -1,6 +1,6 @@
 #include "effects/DiodeClipper.h"
 
-#include "effects/WideVectors.h"
+#include "dsp/WideVectors.h"
 
 namespace rasmet
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/FastMath.h"
+#include "dsp/FastMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/LatencyAlignedDelay.h"
+#include "dsp/LatencyAlignedDelay.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "effects/GuitarAmp.h"
 
+#include "dsp/Oversampler.h"
+#include "dsp/SilenceCheck.h"
 #include "effects/EngineChunks.h"
-#include "effects/Oversampler.h"
-#include "effects/SilenceCheck.h"
 
 #include <algorithm>
 #include <cmath>

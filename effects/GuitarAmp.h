@@ -1,14 +1,14 @@
 #pragma once
 
+#include "dsp/GainSmoother.h"
+#include "dsp/LatencyAlignedDelay.h"
+#include "dsp/Oversampler.h"
+#include "dsp/RampSmoother.h"
 #include "effects/AmpChannel.h"
 #include "effects/DryWetRows.h"
 #include "effects/EffectEngine.h"
 #include "effects/EffectSettings.h"
-#include "effects/GainSmoother.h"
-#include "effects/LatencyAlignedDelay.h"
-#include "effects/Oversampler.h"
 #include "effects/QuietWatch.h"
-#include "effects/RampSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,8 +1,8 @@
 #include "effects/PedalCircuit.h"
 
+#include "dsp/FastMath.h"
+#include "dsp/WideVectors.h"
 #include "effects/DiodeClipper.h"
-#include "effects/FastMath.h"
-#include "effects/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>

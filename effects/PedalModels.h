@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/ParameterChoices.h"
+#include "common/ParameterChoices.h"
 
 #include <array>
 #include <cstdint>

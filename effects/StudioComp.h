@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dsp/RampSmoother.h"
 #include "effects/EnvelopeCompressor.h"
-#include "effects/RampSmoother.h"
 #include "effects/StudioLanes.h"
 
 namespace rasmet

@@ -1,7 +1,7 @@
 #include "effects/StudioDelay.h"
 
-#include "effects/FastMath.h"
-#include "effects/WideVectors.h"
+#include "dsp/FastMath.h"
+#include "dsp/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>

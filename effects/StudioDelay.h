@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dsp/FractionalDelayLine.h"
+#include "dsp/RampSmoother.h"
 #include "effects/EffectSettings.h"
-#include "effects/FractionalDelayLine.h"
-#include "effects/RampSmoother.h"
 #include "effects/StudioLanes.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "effects/StudioDrive.h"
-#include "core/common/ParameterChoices.h"
+#include "common/ParameterChoices.h"
 
-#include "effects/FastMath.h"
-#include "effects/OnePole.h"
-#include "effects/Oversampler.h"
-#include "effects/WideVectors.h"
+#include "dsp/FastMath.h"
+#include "dsp/OnePole.h"
+#include "dsp/Oversampler.h"
+#include "dsp/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effects/Oversampler.h"
-#include "effects/RampSmoother.h"
+#include "dsp/Oversampler.h"
+#include "dsp/RampSmoother.h"
 #include "effects/StudioLanes.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "effects/StudioEffects.h"
 
-#include "effects/OnePole.h"
-#include "effects/SilenceCheck.h"
+#include "dsp/OnePole.h"
+#include "dsp/SilenceCheck.h"
 #include "effects/StudioTail.h"
 
 #include <algorithm>

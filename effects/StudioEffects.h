@@ -1,10 +1,10 @@
 #pragma once
 
-#include "effects/AlignedDryTap.h"
+#include "dsp/AlignedDryTap.h"
+#include "dsp/RampSmoother.h"
 #include "effects/EffectEngine.h"
 #include "effects/EffectSettings.h"
 #include "effects/QuietWatch.h"
-#include "effects/RampSmoother.h"
 #include "effects/StudioComp.h"
 #include "effects/StudioDelay.h"
 #include "effects/StudioDrive.h"

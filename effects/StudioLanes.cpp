@@ -1,6 +1,6 @@
 #include "effects/StudioLanes.h"
 
-#include "effects/OnePole.h"
+#include "dsp/OnePole.h"
 
 #include <algorithm>
 #include <cmath>

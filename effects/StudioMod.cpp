@@ -1,8 +1,8 @@
 #include "effects/StudioMod.h"
-#include "core/common/ParameterChoices.h"
+#include "common/ParameterChoices.h"
 
-#include "effects/FastMath.h"
-#include "effects/WideVectors.h"
+#include "dsp/FastMath.h"
+#include "dsp/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>

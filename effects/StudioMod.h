@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effects/FractionalDelayLine.h"
-#include "effects/RampSmoother.h"
+#include "dsp/FractionalDelayLine.h"
+#include "dsp/RampSmoother.h"
 #include "effects/StudioLanes.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/RampSmoother.h"
+#include "dsp/RampSmoother.h"
 #include "effects/StudioLanes.h"
 
 #include "effects/TwoStageLimiter.h"

@@ -1,5 +1,5 @@
 #include "effects/StudioReverb.h"
-#include "core/common/ParameterChoices.h"
+#include "common/ParameterChoices.h"
 
 #include <algorithm>
 #include <cmath>

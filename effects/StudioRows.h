@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/EffectParameterTable.h"
+#include "common/EffectParameterTable.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #include "effects/StudioTone.h"
 
-#include "effects/OnePole.h"
+#include "dsp/OnePole.h"
 
 namespace rasmet
 {

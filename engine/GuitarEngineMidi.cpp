@@ -1,6 +1,6 @@
 #include "engine/GuitarEngine.h"
 
-#include "core/common/MidiMap.h"
+#include "common/MidiMap.h"
 #include "samples/SampleSet.h"
 
 #include <algorithm>

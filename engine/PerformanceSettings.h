@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/GuitarStrings.h"
-#include "core/common/ParameterChoices.h"
+#include "common/GuitarStrings.h"
+#include "common/ParameterChoices.h"
 
 #include <array>
 #include <cstddef>

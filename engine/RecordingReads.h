@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/WideVectors.h"
+#include "dsp/Sse2.h"
+#include "dsp/WideVectors.h"
 #include "engine/ReadWindow.h"
-#include "engine/Sse2.h"
 #include "samples/Recording.h"
 
 #include <juce_core/juce_core.h>

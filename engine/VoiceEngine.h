@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/RampSmoother.h"
+#include "dsp/RampSmoother.h"
 #include "engine/ChannelControllers.h"
 #include "engine/EngineConfig.h"
 #include "engine/EngineRandom.h"

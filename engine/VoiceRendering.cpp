@@ -1,8 +1,8 @@
 #include "engine/VoiceEngine.h"
 
-#include "effects/WideVectors.h"
+#include "dsp/Sse2.h"
+#include "dsp/WideVectors.h"
 #include "engine/RecordingReads.h"
-#include "engine/Sse2.h"
 #include "engine/VoiceRuns.h"
 #include "samples/Recording.h"
 

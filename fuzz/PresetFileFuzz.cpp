@@ -1,8 +1,8 @@
 // A preset file of any bytes: reading either fails with a message or gives a named state that passes
 // validation again and holds every parameter exactly once.
 
+#include "common/ParameterIds.h"
 #include "core/CorvelProcessor.h"
-#include "core/common/ParameterIds.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,8 +1,8 @@
 // A host state block of any bytes: the restore either changes nothing or leaves every parameter
 // finite and in range, and what is saved afterwards restores to the same values.
 
+#include "common/ParameterIds.h"
 #include "core/CorvelProcessor.h"
-#include "core/common/ParameterIds.h"
 
 #include <juce_events/juce_events.h>
 

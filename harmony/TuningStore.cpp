@@ -1,8 +1,8 @@
 #include "harmony/TuningStore.h"
 
-#include "core/common/ParameterIds.h"
-#include "core/common/RegularFileRead.h"
-#include "core/common/TextGuards.h"
+#include "common/ParameterIds.h"
+#include "common/RegularFileRead.h"
+#include "common/TextGuards.h"
 #include "harmony/ChordShape.h"
 
 namespace rasmet

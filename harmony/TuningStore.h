@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/GuitarStrings.h"
+#include "common/GuitarStrings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

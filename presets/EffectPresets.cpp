@@ -1,6 +1,6 @@
 #include "presets/EffectPresets.h"
 
-#include "core/common/ParameterChoices.h"
+#include "common/ParameterChoices.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/common/EffectParameterTable.h"
-#include "core/common/ParameterIds.h"
-#include "core/common/ParameterValues.h"
+#include "common/EffectParameterTable.h"
+#include "common/ParameterIds.h"
+#include "common/ParameterValues.h"
 #include "effects/PedalModels.h"
 #include "presets/PresetTarget.h"
 

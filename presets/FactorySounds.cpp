@@ -1,6 +1,6 @@
 #include "presets/FactorySounds.h"
 
-#include "core/common/EffectParameterTable.h"
+#include "common/EffectParameterTable.h"
 #include "presets/EffectPresets.h"
 
 #include <array>

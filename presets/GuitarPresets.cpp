@@ -1,7 +1,7 @@
 #include "presets/GuitarPresets.h"
 
-#include "core/common/AppDataPaths.h"
-#include "core/common/InstrumentState.h"
+#include "common/AppDataPaths.h"
+#include "common/InstrumentState.h"
 #include "presets/PresetFileReader.h"
 #include "presets/PresetFolderLock.h"
 #include "presets/PresetName.h"

@@ -1,8 +1,8 @@
 #include "presets/PresetFileReader.h"
 
-#include "core/common/InstrumentState.h"
-#include "core/common/RegularFileRead.h"
-#include "core/common/StateDocumentText.h"
+#include "common/InstrumentState.h"
+#include "common/RegularFileRead.h"
+#include "common/StateDocumentText.h"
 
 namespace rasmet
 {

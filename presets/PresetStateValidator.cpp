@@ -1,6 +1,6 @@
 #include "presets/PresetStateValidator.h"
 
-#include "core/common/InstrumentState.h"
+#include "common/InstrumentState.h"
 
 #include <charconv>
 #include <cmath>

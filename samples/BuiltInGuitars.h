@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/GuitarStrings.h"
+#include "common/GuitarStrings.h"
 #include "samples/SampleSlots.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "samples/MapFields.h"
 
-#include "core/common/RegularFileRead.h"
-#include "core/common/TextGuards.h"
+#include "common/RegularFileRead.h"
+#include "common/TextGuards.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "samples/Recording.h"
 
-#include "core/common/RegularFileRead.h"
+#include "common/RegularFileRead.h"
 
 #include <algorithm>
 #include <cmath>

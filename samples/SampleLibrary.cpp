@@ -1,7 +1,7 @@
 #include "samples/SampleLibrary.h"
 
-#include "core/common/AppDataPaths.h"
-#include "core/common/RegularFileRead.h"
+#include "common/AppDataPaths.h"
+#include "common/RegularFileRead.h"
 #include "samples/BuiltInGuitars.h"
 #include "samples/ExternalBank.h"
 #include "samples/LeadBank.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/EffectParameterTable.h"
-#include "core/common/ValueText.h"
+#include "common/EffectParameterTable.h"
+#include "common/ValueText.h"
 
 #include <juce_core/juce_core.h>
 

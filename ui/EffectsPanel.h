@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/EffectParameterTable.h"
+#include "common/EffectParameterTable.h"
 #include "presets/EffectPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

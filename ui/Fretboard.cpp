@@ -1,7 +1,7 @@
 #include "ui/Fretboard.h"
 
+#include "common/GuitarStrings.h"
 #include "core/CorvelProcessor.h"
-#include "core/common/GuitarStrings.h"
 #include "harmony/NoteNames.h"
 #include "ui/CorvelLook.h"
 

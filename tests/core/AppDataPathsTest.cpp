@@ -1,4 +1,4 @@
-#include "core/common/AppDataPaths.h"
+#include "common/AppDataPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/common/InstrumentState.h"
+#include "common/InstrumentState.h"
 #include "core/CorvelProcessor.h"
 #include "support/StateBlocks.h"
 

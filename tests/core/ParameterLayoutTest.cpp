@@ -1,6 +1,6 @@
+#include "common/EffectParameterTable.h"
+#include "common/ParameterIds.h"
 #include "core/CorvelProcessor.h"
-#include "core/common/EffectParameterTable.h"
-#include "core/common/ParameterIds.h"
 #include "support/ExpectedParameters.h"
 
 #include <gtest/gtest.h>

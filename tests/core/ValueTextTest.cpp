@@ -1,4 +1,4 @@
-#include "core/common/ValueText.h"
+#include "common/ValueText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "dsp/WideVectors.h"
 #include "effects/EnvelopeCompressor.h"
 #include "effects/StudioFixture.h"
 #include "effects/TwoStageLimiter.h"
-#include "effects/WideVectors.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>

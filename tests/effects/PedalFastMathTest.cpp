@@ -1,4 +1,4 @@
-#include "effects/FastMath.h"
+#include "dsp/FastMath.h"
 
 #include <gtest/gtest.h>
 

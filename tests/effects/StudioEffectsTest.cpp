@@ -1,6 +1,6 @@
 #include "StudioFixture.h"
 
-#include "effects/Oversampler.h"
+#include "dsp/Oversampler.h"
 
 #include <gtest/gtest.h>
 

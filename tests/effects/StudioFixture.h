@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/OnePole.h"
+#include "dsp/OnePole.h"
 #include "effects/StudioEffects.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
+#include "dsp/WideVectors.h"
 #include "effects/StudioDelay.h"
 #include "effects/StudioDrive.h"
 #include "effects/StudioLanes.h"
 #include "effects/StudioMod.h"
-#include "effects/WideVectors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/common/MidiMap.h"
+#include "common/MidiMap.h"
 #include "engine/EngineRig.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,8 @@ TEST(MidiControllers, PressureGivesVibratoLikeTheModWheel)
     const double straight = positionAfter(juce::MidiMessage::channelPressureChange(1, 0));
     const double channelPressure = positionAfter(juce::MidiMessage::channelPressureChange(1, 127));
     const double keyPressure = positionAfter(juce::MidiMessage::aftertouchChange(1, 40, 127));
-    const double modWheel = positionAfter(juce::MidiMessage::controllerEvent(1, midiController::modWheel, 127));
+    const double modWheel =
+        positionAfter(juce::MidiMessage::controllerEvent(1, midiController::modWheel, 127));
 
     // A vibrato a few hundredths of the read rate deep moves the read by several frames over 2000.
     EXPECT_GT(std::abs(channelPressure - straight), 1.0);

@@ -1,5 +1,5 @@
 #include "engine/RecordingReads.h"
-#include "effects/WideVectors.h"
+#include "dsp/WideVectors.h"
 #include "support/TinySampleSet.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "effects/WideVectors.h"
+#include "dsp/WideVectors.h"
 #include "engine/GuitarEngine.h"
 #include "engine/PlayRecordQueue.h"
 #include "harmony/ChordLibrary.h"

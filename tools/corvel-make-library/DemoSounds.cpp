@@ -1,7 +1,7 @@
 #include "DemoSounds.h"
 
 #include "StringModel.h"
-#include "core/common/GuitarStrings.h"
+#include "common/GuitarStrings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "corvel-render/MidiFileScript.h"
 
-#include "core/common/RegularFileRead.h"
+#include "common/RegularFileRead.h"
 #include "corvel-render/MidiFileChunks.h"
 
 #include <algorithm>

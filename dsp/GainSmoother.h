@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/RampSmoother.h"
+#include "dsp/RampSmoother.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/common/ParameterValues.h"
+#include "common/ParameterValues.h"
 
 namespace rasmet
 {

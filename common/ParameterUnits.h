@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/ParameterIds.h"
-#include "core/common/ValueText.h"
+#include "common/ParameterIds.h"
+#include "common/ValueText.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/FractionalDelayLine.h"
+#include "dsp/FractionalDelayLine.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/ParameterIds.h"
+#include "common/ParameterIds.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
-#include "core/common/ParameterUnits.h"
+#include "common/ParameterUnits.h"
 
-#include "core/common/EffectParameterTable.h"
+#include "common/EffectParameterTable.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "effects/RampSmoother.h"
-#include "effects/GainSmoother.h"
+#include "dsp/RampSmoother.h"
+#include "dsp/GainSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/GuitarStrings.h"
+#include "common/GuitarStrings.h"
 
 #include <array>
 #include <string_view>

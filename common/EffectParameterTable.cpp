@@ -1,4 +1,4 @@
-#include "core/common/EffectParameterTable.h"
+#include "common/EffectParameterTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/SilenceCheck.h"
+#include "dsp/SilenceCheck.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "effects/Oversampler.h"
+#include "dsp/Oversampler.h"
 
 #include <gtest/gtest.h>
 

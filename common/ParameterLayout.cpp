@@ -1,10 +1,10 @@
-#include "core/common/ParameterLayout.h"
+#include "common/ParameterLayout.h"
 
-#include "core/common/EffectParameterTable.h"
-#include "core/common/ParameterChoices.h"
-#include "core/common/ParameterIds.h"
-#include "core/common/ParameterUnits.h"
-#include "core/common/SwitchParameter.h"
+#include "common/EffectParameterTable.h"
+#include "common/ParameterChoices.h"
+#include "common/ParameterIds.h"
+#include "common/ParameterUnits.h"
+#include "common/SwitchParameter.h"
 
 namespace rasmet
 {

@@ -1,6 +1,6 @@
-#include "core/common/InstrumentState.h"
+#include "common/InstrumentState.h"
 
-#include "core/common/StateDocumentText.h"
+#include "common/StateDocumentText.h"
 
 #include <set>
 

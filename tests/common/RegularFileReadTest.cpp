@@ -1,4 +1,4 @@
-#include "core/common/RegularFileRead.h"
+#include "common/RegularFileRead.h"
 
 #include "support/TemporaryFolder.h"
 

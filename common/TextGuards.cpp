@@ -1,4 +1,4 @@
-#include "core/common/TextGuards.h"
+#include "common/TextGuards.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "core/common/ParameterIds.h"
+#include "common/ParameterIds.h"
 
 namespace rasmet
 {

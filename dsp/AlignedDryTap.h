@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/InterleavedLines.h"
+#include "dsp/InterleavedLines.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "core/common/StateDocumentText.h"
+#include "common/StateDocumentText.h"
 
-#include "core/common/TextGuards.h"
+#include "common/TextGuards.h"
 
 #include <cstring>
 #include <set>

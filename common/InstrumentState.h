@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/ParameterIds.h"
+#include "common/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

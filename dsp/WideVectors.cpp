@@ -1,4 +1,4 @@
-#include "effects/WideVectors.h"
+#include "dsp/WideVectors.h"
 
 #include <atomic>
 

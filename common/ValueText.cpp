@@ -1,6 +1,6 @@
-#include "core/common/ValueText.h"
+#include "common/ValueText.h"
 
-#include "core/common/EffectParameterTable.h"
+#include "common/EffectParameterTable.h"
 
 namespace rasmet
 {

@@ -1,7 +1,7 @@
-#include "effects/FractionalDelayLine.h"
-#include "effects/AlignedDryTap.h"
-#include "effects/LatencyAlignedDelay.h"
-#include "effects/OnePole.h"
+#include "dsp/FractionalDelayLine.h"
+#include "dsp/AlignedDryTap.h"
+#include "dsp/LatencyAlignedDelay.h"
+#include "dsp/OnePole.h"
 
 #include <gtest/gtest.h>
 
