@@ -1,7 +1,5 @@
 #include "RenderProgramSupport.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include <gtest/gtest.h>
 
 namespace rasmet::test
@@ -9,30 +7,6 @@ namespace rasmet::test
 namespace
 {
 constexpr double rate = 48000.0;
-
-struct Wav
-{
-    juce::AudioBuffer<float> audio;
-    double sampleRate = 0.0;
-    unsigned int bits = 0;
-    bool floatingPoint = false;
-};
-
-Wav readWav(const juce::File& file)
-{
-    Wav wav;
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader(
-        format.createReaderFor(file.createInputStream().release(), true));
-    if (reader == nullptr)
-        return wav;
-    wav.sampleRate = reader->sampleRate;
-    wav.bits = reader->bitsPerSample;
-    wav.floatingPoint = reader->usesFloatingPointData;
-    wav.audio.setSize(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
-    reader->read(&wav.audio, 0, wav.audio.getNumSamples(), 0, true, true);
-    return wav;
-}
 
 float level(const juce::AudioBuffer<float>& audio, int i)
 {

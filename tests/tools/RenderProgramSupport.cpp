@@ -2,6 +2,8 @@
 
 #include "DemoLibrary.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 namespace rasmet::test
 {
 
@@ -47,6 +49,22 @@ ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home)
     process.waitForProcessToFinish(120000);
     run.exitCode = static_cast<int>(process.getExitCode());
     return run;
+}
+
+Wav readWav(const juce::File& file)
+{
+    Wav wav;
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        format.createReaderFor(file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return wav;
+    wav.sampleRate = reader->sampleRate;
+    wav.bits = reader->bitsPerSample;
+    wav.floatingPoint = reader->usesFloatingPointData;
+    wav.audio.setSize(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
+    reader->read(&wav.audio, 0, wav.audio.getNumSamples(), 0, true, true);
+    return wav;
 }
 
 } // namespace rasmet::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 namespace rasmet::test
@@ -26,5 +27,16 @@ const juce::File& tinyCoreRoot();
 // Runs corvel-render with a private home folder, so no samples.path, tunings or samples variable of
 // the machine's user take part.
 ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home);
+
+// A rendered WAV file as read back; no audio and a rate of 0 when it cannot be read.
+struct Wav
+{
+    juce::AudioBuffer<float> audio;
+    double sampleRate = 0.0;
+    unsigned int bits = 0;
+    bool floatingPoint = false;
+};
+
+Wav readWav(const juce::File& file);
 
 } // namespace rasmet::test
