@@ -65,9 +65,13 @@ public:
     std::int64_t clock() const noexcept { return voiceLayer.clock(); }
 
 private:
-    void strum(int direction, bool pick, int key, int channel, int skipMask, float velocity) noexcept;
+    // A new stroke id, reported to the play records; every note the stroke queues carries it.
+    StrokeId beginStroke(StrokeDirection direction) noexcept;
+    static StrokeDirection strokeDirection(int direction, bool pick) noexcept;
+    void strum(int direction, bool pick, int key, int channel, int skipMask, float velocity,
+               StrokeId stroke) noexcept;
     void chordKeyOn(int key, int channel, float keyVelocity, float rawVelocity) noexcept;
-    int smoothChange(const ChordShape& shape, int key, int channel) noexcept;
+    int smoothChange(const ChordShape& shape, int key, int channel, StrokeId stroke) noexcept;
     void noteOff(int key, int channel) noexcept;
     void releaseSustained(int channel) noexcept;
     void handleController(int controller, int value, int channel) noexcept;
@@ -94,6 +98,7 @@ private:
     ChordKeyState chord;
     ArpeggiatorState arp;
     int chordKeyMirror = -1; // the observable chord key, read on the audio thread
+    StrokeId lastStroke = 0;
 
     std::atomic<int> observedPitchClass{-1};
     std::atomic<int> observedChordKey{-1};

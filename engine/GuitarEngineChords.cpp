@@ -24,11 +24,27 @@ int noteOf(const ChordShape& shape, int s) noexcept
 
 void GuitarEngine::strumChord(int direction, bool pickChord, int note, int channel, int skipMask) noexcept
 {
-    strum(direction, pickChord, note, channel, skipMask, current.velocity);
+    strum(direction, pickChord, note, channel, skipMask, current.velocity,
+          beginStroke(strokeDirection(direction, pickChord)));
 }
 
-void GuitarEngine::strum(int direction, bool pick, int key, int channel, int skipMask,
-                         float velocity) noexcept
+StrokeDirection GuitarEngine::strokeDirection(int direction, bool pick) noexcept
+{
+    if (pick)
+        return StrokeDirection::pick;
+    return direction < 0 ? StrokeDirection::up : StrokeDirection::down;
+}
+
+StrokeId GuitarEngine::beginStroke(StrokeDirection direction) noexcept
+{
+    if (++lastStroke == 0) // 0 names no stroke; a wrap after four billion strokes skips it
+        ++lastStroke;
+    voiceLayer.recordStroke(lastStroke, direction);
+    return lastStroke;
+}
+
+void GuitarEngine::strum(int direction, bool pick, int key, int channel, int skipMask, float velocity,
+                         StrokeId stroke) noexcept
 {
     const ChordShape shape = currentChordShape();
     const StrokeKind kind =
@@ -66,6 +82,8 @@ void GuitarEngine::strum(int direction, bool pick, int key, int channel, int ski
         e.velocity = std::clamp(humanised * loudness * velocity, 0.008f, 1.0f);
         e.brightness = strokeBrightness(kind);
         e.chordNote = true;
+        e.stroke = stroke;
+        e.direction = strokeDirection(direction, pick);
         queue.push(e);
     }
 }
@@ -79,6 +97,11 @@ void GuitarEngine::chordKeyOn(int k, int channel, float keyVelocity, float rawVe
     const auto now = clock();
     bool continues = false;
     int keep = 0;
+    // Only a strum takes the ringing strings in: a running arpeggio goes on picking past them.
+    const StrokeId stroke = arp.running
+                                ? 0
+                                : beginStroke(strokeDirection(current.stroke == StrokeKind::strumUp ? -1 : +1,
+                                                              current.stroke == StrokeKind::pickChord));
     if (current.legato && chord.active && shape.frets != chord.lastShape.frets)
     {
         const bool recentlyReleased =
@@ -94,7 +117,7 @@ void GuitarEngine::chordKeyOn(int k, int channel, float keyVelocity, float rawVe
             }
         }
         queue.clear();
-        keep = smoothChange(shape, k, channel);
+        keep = smoothChange(shape, k, channel, stroke);
     }
     else
     {
@@ -114,7 +137,7 @@ void GuitarEngine::chordKeyOn(int k, int channel, float keyVelocity, float rawVe
 
     if (!arp.running)
         strum(current.stroke == StrokeKind::strumUp ? -1 : +1, current.stroke == StrokeKind::pickChord, k,
-              channel, keep, keyVelocity);
+              channel, keep, keyVelocity, stroke);
     else if (!continues)
     {
         arp.stepIndex = 0;
@@ -122,7 +145,7 @@ void GuitarEngine::chordKeyOn(int k, int channel, float keyVelocity, float rawVe
     }
 }
 
-int GuitarEngine::smoothChange(const ChordShape& shape, int k, int channel) noexcept
+int GuitarEngine::smoothChange(const ChordShape& shape, int k, int channel, StrokeId stroke) noexcept
 {
     const auto now = clock();
     const double recent = 0.04 * voiceLayer.sampleRate();
@@ -148,6 +171,11 @@ int GuitarEngine::smoothChange(const ChordShape& shape, int k, int channel) noex
         v.key = k;
         if (v.fading)
             voiceLayer.recordResume(v);
+        if (stroke != 0)
+        {
+            v.stroke = stroke;
+            voiceLayer.recordJoin(v);
+        }
         v.fading = false;
         v.keyReleased = false;
         v.releaseTime = -1;
@@ -186,6 +214,8 @@ void GuitarEngine::tickArpeggiator() noexcept
         e.channel = chord.lastKey >= 0 ? chord.lastKeyChannel : 1;
         e.velocity = v;
         e.chordNote = true;
+        e.direction = StrokeDirection::pick;
+        e.stroke = beginStroke(e.direction);
         queue.push(e);
     }
     const double step = stepLength();

@@ -69,7 +69,8 @@ void GuitarEngine::handleMidi(const juce::MidiMessage& m) noexcept
         const int k = m.getNoteNumber();
         const float kv = playedVelocity(m.getVelocity(), current.velocity);
         if (k == midiKey::strumDown || k == midiKey::strumUp || k == midiKey::pickChord)
-            strum(k == midiKey::strumUp ? -1 : +1, k == midiKey::pickChord, -1, 1, 0, kv);
+            strum(k == midiKey::strumUp ? -1 : +1, k == midiKey::pickChord, -1, 1, 0, kv,
+                  beginStroke(strokeDirection(k == midiKey::strumUp ? -1 : +1, k == midiKey::pickChord)));
         else if (k == midiKey::stop)
             allNotesOff();
         else if (current.midiMode == MidiMode::chordKeys)

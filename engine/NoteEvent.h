@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Stroke.h"
+
 #include <cstdint>
 
 namespace rasmet
@@ -16,6 +18,8 @@ struct NoteEvent
     float velocity = 0.0f; // 0.008..1
     float brightness = 0.0f;
     bool chordNote = false;
+    StrokeId stroke = 0; // the stroke that queued it, 0 for a note of its own
+    StrokeDirection direction = StrokeDirection::none;
 };
 
 } // namespace rasmet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Stroke.h"
+
 #include <cstdint>
 
 namespace rasmet
@@ -26,19 +28,24 @@ enum class VoiceEndCause : std::uint8_t
 };
 
 // One fixed-size record of what the engine played: a string voice starting, ending, or sounding on
-// after an end (a chord change that keeps a ringing string). `voice` pairs starts with their ends.
+// after an end (a chord change that keeps a ringing string); a stroke beginning; a ringing voice
+// joining a new stroke. `voice` pairs starts with their ends; `stroke` groups the voices of one
+// strum, picked chord or pattern step, which may start far apart or close to the next stroke.
 struct PlayRecord
 {
     enum class Kind : std::uint8_t
     {
         start,
         end,
-        resume
+        resume,
+        stroke, // a stroke begins at `frame` (before any of its voices): `stroke`, `direction`
+        join    // a sounding voice becomes one of the strings of `stroke` (a smooth chord change)
     };
 
     std::int64_t frame = 0; // engine clock
-    std::int64_t voice = 0; // the voice's start serial, unique per engine
+    std::int64_t voice = 0; // the voice's start serial, unique per engine; 0 for a stroke
     float loudness = 0.0f;  // the note's velocity, 0..1
+    StrokeId stroke = 0;    // the stroke that started or took over the voice, 0 for a note of its own
     Kind kind = Kind::start;
     std::int8_t string = 0; // 0 = low E
     std::int8_t fret = 0;   // counted from the nut
@@ -46,6 +53,7 @@ struct PlayRecord
     PlayArticulation articulation = PlayArticulation::sustain;
     bool chordNote = false; // one string of a strummed, picked or arpeggiated chord
     VoiceEndCause cause = VoiceEndCause::release;
+    StrokeDirection direction = StrokeDirection::none;
 };
 
 } // namespace rasmet

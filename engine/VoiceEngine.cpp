@@ -284,6 +284,8 @@ bool VoiceEngine::startVoice(const NoteEvent& e, const Recording* transition) no
     v.key = e.key;
     v.channel = std::clamp(e.channel, 1, engineConfig::channelCount);
     v.chordNote = e.chordNote;
+    v.stroke = e.stroke;
+    v.direction = e.direction;
     v.serial = ++voiceSerial;
     if (e.chordNote && e.key >= 0 && !heldKeys.held(v.channel, e.key))
     {
@@ -361,6 +363,8 @@ PlayRecord voiceRecord(PlayRecord::Kind kind, const StringVoice& v, std::int64_t
     r.voice = v.serial;
     r.string = static_cast<std::int8_t>(v.string);
     r.note = static_cast<std::int8_t>(std::clamp(v.note, 0, 127));
+    r.stroke = v.stroke;
+    r.direction = v.direction;
     return r;
 }
 } // namespace
@@ -393,6 +397,30 @@ void VoiceEngine::recordResume(const StringVoice& v) noexcept
 {
     if (auto* queue = recordQueue.load(std::memory_order_acquire))
         queue->push(voiceRecord(PlayRecord::Kind::resume, v, frameClock));
+}
+
+void VoiceEngine::recordJoin(const StringVoice& v) noexcept
+{
+    if (auto* queue = recordQueue.load(std::memory_order_acquire))
+    {
+        auto r = voiceRecord(PlayRecord::Kind::join, v, frameClock);
+        r.fret = static_cast<std::int8_t>(std::clamp(v.note - settings.openNotes[at(v.string)], -128, 127));
+        r.chordNote = v.chordNote;
+        queue->push(r);
+    }
+}
+
+void VoiceEngine::recordStroke(StrokeId stroke, StrokeDirection direction) noexcept
+{
+    if (auto* queue = recordQueue.load(std::memory_order_acquire))
+    {
+        PlayRecord r;
+        r.kind = PlayRecord::Kind::stroke;
+        r.frame = frameClock;
+        r.stroke = stroke;
+        r.direction = direction;
+        queue->push(r);
+    }
 }
 
 bool VoiceEngine::triggerGesture(int g, float velocity, int channel) noexcept

@@ -137,6 +137,10 @@ public:
     }
     // A released voice that a chord change keeps sounding.
     void recordResume(const StringVoice& voice) noexcept;
+    // A sounding voice that now belongs to its (new) stroke: set `voice.stroke` first.
+    void recordJoin(const StringVoice& voice) noexcept;
+    // A stroke begins at the clock.
+    void recordStroke(StrokeId stroke, StrokeDirection direction) noexcept;
 
 private:
     struct Choice

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ReadWindow.h"
+#include "engine/Stroke.h"
 
 #include <cstdint>
 
@@ -40,6 +41,8 @@ struct StringVoice
     bool fading = false;
     bool keyReleased = false;
     bool chordNote = false;
+    StrokeDirection direction = StrokeDirection::none;
+    StrokeId stroke = 0;
     std::int64_t releaseTime = -1;
     std::int64_t serial = 0;
     VoiceReadWindows taps;

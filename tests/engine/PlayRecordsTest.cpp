@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <vector>
 
 using namespace rasmet;
@@ -180,4 +182,112 @@ TEST(PlayRecords, NothingIsReportedOnceDetached)
     rig.render(10);
     PlayRecord r;
     EXPECT_FALSE(queue.pop(r));
+}
+
+TEST(PlayRecords, EveryStrokeIsAnnouncedAndNamesTheVoicesItStartsWithItsDirection)
+{
+    struct Case
+    {
+        const char* name;
+        int direction;
+        bool pick;
+        StrokeDirection expected;
+    };
+    const Case cases[] = {
+        {"down", +1, false, StrokeDirection::down},
+        {"up", -1, false, StrokeDirection::up},
+        {"picked chord", +1, true, StrokeDirection::pick},
+    };
+    for (const auto& c : cases)
+    {
+        EngineRig rig;
+        rig.settings.strumMs = 140.0f; // the strings of a stroke reach well into the next one
+        rig.apply();
+        PlayRecordQueue queue(256);
+        rig.engine.attachPlayRecords(&queue);
+        rig.render(5);
+        rig.engine.strumChord(c.direction, c.pick, -1, 1, 0);
+        rig.render(480);
+        rig.engine.strumChord(c.direction, c.pick, -1, 1, 0);
+        rig.render(c.pick ? 200000 : 9000);
+
+        const auto records = drain(queue);
+        const auto strokes = ofKind(records, PlayRecord::Kind::stroke);
+        ASSERT_EQ(strokes.size(), 2u) << c.name;
+        EXPECT_EQ(strokes[0].frame, 5) << c.name;
+        EXPECT_EQ(strokes[1].frame, 485) << c.name;
+        EXPECT_NE(strokes[0].stroke, 0u) << c.name;
+        EXPECT_NE(strokes[0].stroke, strokes[1].stroke) << c.name;
+        std::map<StrokeId, int> voicesOf;
+        for (const auto& r : ofKind(records, PlayRecord::Kind::start))
+        {
+            EXPECT_EQ(r.direction, c.expected) << c.name;
+            ++voicesOf[r.stroke];
+        }
+        // C x32010: five strings each, the first stroke's later strings sounding after the second began.
+        EXPECT_EQ(voicesOf[strokes[0].stroke], 5) << c.name;
+        EXPECT_EQ(voicesOf[strokes[1].stroke], 5) << c.name;
+        EXPECT_EQ(strokes[0].direction, c.expected) << c.name;
+    }
+}
+
+TEST(PlayRecords, NotesOfTheirOwnAndArpeggioStepsCarryNoSharedStroke)
+{
+    EngineRig rig;
+    PlayRecordQueue queue(256);
+    rig.engine.attachPlayRecords(&queue);
+    rig.noteOn(45);
+    rig.engine.playFretNote(3, 2, 0.5f);
+    rig.render(10);
+    rig.settings.arp = true;
+    rig.apply();
+    rig.render(3 * 14400 + 10); // tempo 100, eighths: a step every 14400 frames
+
+    std::vector<StrokeId> arpeggioStrokes;
+    for (const auto& r : ofKind(drain(queue), PlayRecord::Kind::start))
+        if (r.chordNote)
+        {
+            EXPECT_EQ(r.direction, StrokeDirection::pick);
+            arpeggioStrokes.push_back(r.stroke);
+        }
+        else
+        {
+            EXPECT_EQ(r.stroke, 0u);
+            EXPECT_EQ(r.direction, StrokeDirection::none);
+        }
+    ASSERT_EQ(arpeggioStrokes.size(), 4u);
+    EXPECT_EQ(std::set<StrokeId>(arpeggioStrokes.begin(), arpeggioStrokes.end()).size(), 4u)
+        << "each step is a stroke of its own";
+}
+
+TEST(PlayRecords, ASmoothChordChangeJoinsTheRingingStringsToTheNewStrum)
+{
+    EngineRig rig;
+    rig.settings.midiMode = MidiMode::chordKeys;
+    rig.settings.legato = true;
+    rig.apply();
+    PlayRecordQueue queue(256);
+    rig.engine.attachPlayRecords(&queue);
+    rig.noteOn(48); // C x32010
+    rig.render(6000);
+    rig.noteOn(57); // A x02210 keeps the D string's E, the B string's C and the open high E
+    rig.render(6000);
+
+    const auto records = drain(queue);
+    const auto strokes = ofKind(records, PlayRecord::Kind::stroke);
+    ASSERT_EQ(strokes.size(), 2u);
+    const auto joins = ofKind(records, PlayRecord::Kind::join);
+    std::set<int> joined;
+    for (const auto& r : joins)
+    {
+        EXPECT_EQ(r.stroke, strokes[1].stroke);
+        EXPECT_EQ(r.frame, 6000);
+        joined.insert(r.string);
+    }
+    EXPECT_EQ(joined, (std::set<int>{2, 4, 5}));
+    std::set<int> restruck;
+    for (const auto& r : ofKind(records, PlayRecord::Kind::start))
+        if (r.stroke == strokes[1].stroke)
+            restruck.insert(r.string);
+    EXPECT_EQ(restruck, (std::set<int>{1, 3}));
 }

@@ -60,6 +60,8 @@ std::vector<PlayedNote> pairPlayRecords(const std::vector<PlayRecord>& records, 
             endFrames.push_back(endFrame);
             continue;
         }
+        if (r.kind != PlayRecord::Kind::end && r.kind != PlayRecord::Kind::resume)
+            continue; // strokes and joins change no note's length
         const auto found = byVoice.find(r.voice);
         if (found == byVoice.end())
             continue;
