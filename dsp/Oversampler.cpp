@@ -1,12 +1,9 @@
 #include "dsp/Oversampler.h"
 
+#include "dsp/Simd.h"
+
 #include <algorithm>
 #include <cmath>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define CORVEL_OVERSAMPLER_SSE2 1
-#endif
 
 namespace rasmet
 {
@@ -17,7 +14,7 @@ constexpr size_t twoTimesStages = 2;
 // The designs below have at most 7 sections, 4 of them on the direct path.
 constexpr size_t maxSections = 8;
 
-#if CORVEL_OVERSAMPLER_SSE2
+#if CORVEL_SSE2
 // A path's two channels and both its all-pass branches in one register. Lanes: left direct, right
 // direct, left delayed, right delayed; the direct branch may have one section more than the delayed
 // one, which runs on the low lanes alone.
@@ -194,7 +191,7 @@ void StereoOversampler::upStage(Path& path, const float* inLeft, const float* in
     const size_t count = path.coefficients.size();
     float* stateLeft = path.state[0].data();
     float* stateRight = path.state[1].data();
-#if CORVEL_OVERSAMPLER_SSE2
+#if CORVEL_SSE2
     PathLanes branches(alpha, direct, count, stateLeft, stateRight);
     alignas(16) float lanes[4];
     for (size_t i = 0; i < n; ++i)
@@ -243,7 +240,7 @@ void StereoOversampler::downStage(Path& path, std::array<float, 2>& delay, const
     float* stateLeft = path.state[0].data();
     float* stateRight = path.state[1].data();
     float delayLeft = delay[0], delayRight = delay[1];
-#if CORVEL_OVERSAMPLER_SSE2
+#if CORVEL_SSE2
     PathLanes branches(alpha, direct, count, stateLeft, stateRight);
     alignas(16) float lanes[4];
     for (size_t i = 0; i < n; ++i)

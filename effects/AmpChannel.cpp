@@ -1,13 +1,6 @@
 #include "effects/AmpChannel.h"
 
-#include "dsp/WideVectors.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define CORVEL_AMP_SSE2 1
-#else
-#define CORVEL_AMP_SSE2 0
-#endif
+#include "dsp/Simd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +95,7 @@ bool AmpChannels::isClear() const noexcept
     return skipped > historyLength || startsFromZero;
 }
 
-#if CORVEL_AMP_SSE2
+#if CORVEL_SSE2
 namespace
 {
 // Left and right in the two low lanes of one register: the same operations on each, so the same bits
@@ -125,7 +118,7 @@ void AmpChannels::toneStack(const float* left, const float* right, float* stack,
                             const AmpCoefficients& k, const AmpControlBlock& u, State& a, State& b) noexcept
 {
     // Held controls come from registers instead of their rows; the arithmetic is the same.
-#if CORVEL_AMP_SSE2
+#if CORVEL_SSE2
     const __m128 blocker = _mm_set1_ps(0.99965f);
     const __m128 lowPole = _mm_set1_ps(k.toneLow), lowRest = _mm_set1_ps(1.0f - k.toneLow);
     const __m128 highPole = _mm_set1_ps(k.toneHigh), highRest = _mm_set1_ps(1.0f - k.toneHigh);
@@ -193,7 +186,7 @@ void AmpChannels::toneStack(const float* left, const float* right, float* stack,
 void AmpChannels::cabinet(const float* blended, std::size_t n, float* left, float* right,
                           const AmpCoefficients& k, const AmpControlBlock& u, State& a, State& b) noexcept
 {
-#if CORVEL_AMP_SSE2
+#if CORVEL_SSE2
     const __m128 lowPole = _mm_set1_ps(k.cabinetLow), lowRest = _mm_set1_ps(1.0f - k.cabinetLow);
     const __m128 highPole = _mm_set1_ps(k.cabinetHigh), highRest = _mm_set1_ps(1.0f - k.cabinetHigh);
     const __m128 one = _mm_set1_ps(1.0f);

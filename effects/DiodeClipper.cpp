@@ -1,6 +1,6 @@
 #include "effects/DiodeClipper.h"
 
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 
 namespace rasmet
 {
@@ -38,25 +38,11 @@ CORVEL_ALWAYS_INLINE void solveInGroups(const float* v, float* w, int count, flo
             w[base + i] = std::copysign(x[i], v[base + i]);
     }
 }
-
-#if CORVEL_HAS_WIDE_BUILD
-CORVEL_WIDE_BUILD void solveWide(const float* v, float* w, int count, float seriesResistance) noexcept
-{
-    solveInGroups(v, w, count, seriesResistance);
-}
-#endif
 } // namespace
 
 void diodeClipperBatch(const float* v, float* w, int count, float seriesResistance) noexcept
 {
-#if CORVEL_HAS_WIDE_BUILD
-    if (wideVectorsAvailable())
-    {
-        solveWide(v, w, count, seriesResistance);
-        return;
-    }
-#endif
-    solveInGroups(v, w, count, seriesResistance);
+    runWidest([=](auto) CORVEL_ALWAYS_INLINE_LAMBDA { solveInGroups(v, w, count, seriesResistance); });
 }
 
 } // namespace rasmet

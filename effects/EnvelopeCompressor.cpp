@@ -1,6 +1,6 @@
 #include "effects/EnvelopeCompressor.h"
 
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 
 namespace rasmet
 {

@@ -1,7 +1,7 @@
 #include "effects/PedalCircuit.h"
 
 #include "dsp/FastMath.h"
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 #include "effects/DiodeClipper.h"
 
 #include <algorithm>
@@ -36,23 +36,9 @@ CORVEL_ALWAYS_INLINE void boostInPlace(float* h, int count, float gain) noexcept
     }
 }
 
-#if CORVEL_HAS_WIDE_BUILD
-CORVEL_WIDE_BUILD void boostWide(float* h, int count, float gain) noexcept
-{
-    boostInPlace(h, count, gain);
-}
-#endif
-
 void boost(float* h, int count, float gain) noexcept
 {
-#if CORVEL_HAS_WIDE_BUILD
-    if (wideVectorsAvailable())
-    {
-        boostWide(h, count, gain);
-        return;
-    }
-#endif
-    boostInPlace(h, count, gain);
+    runWidest([=](auto) CORVEL_ALWAYS_INLINE_LAMBDA { boostInPlace(h, count, gain); });
 }
 
 float alphaFor(double frequency, double fs) noexcept

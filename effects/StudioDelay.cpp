@@ -1,7 +1,7 @@
 #include "effects/StudioDelay.h"
 
 #include "dsp/FastMath.h"
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 
 #include <algorithm>
 #include <cmath>

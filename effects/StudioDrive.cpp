@@ -4,17 +4,12 @@
 #include "dsp/FastMath.h"
 #include "dsp/OnePole.h"
 #include "dsp/Oversampler.h"
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define CORVEL_DRIVE_SSE2 1
-#endif
 
 namespace rasmet
 {
@@ -221,7 +216,7 @@ void StudioDrive::shapeBlock(float* left, float* right, int count, int first,
     // The tone, the cabinet band and the level: recursive filters, both channels side by side.
     auto& l = channels[0];
     auto& r = channels[1];
-#if CORVEL_DRIVE_SSE2
+#if CORVEL_SSE2
     // Left and right in the two low lanes of one register: the same operations, lane by lane.
     const auto pair = [](float a, float b) { return _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)); };
     __m128 toneState = pair(l.tone, r.tone);

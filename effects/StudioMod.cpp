@@ -2,7 +2,7 @@
 #include "common/ParameterChoices.h"
 
 #include "dsp/FastMath.h"
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,16 +3,13 @@
 // written four samples at a time; every sample keeps its own operations in their order.
 #include "effects/StudioReverb.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define CORVEL_REVERB_SSE2 1
-#endif
+#include "dsp/Simd.h"
 
 namespace rasmet
 {
 namespace
 {
-#if CORVEL_REVERB_SSE2
+#if CORVEL_SSE2
 // b + (a - b) x fraction for four reads, a the older and b the newer of each pair.
 inline __m128 interpolate(__m128 older, __m128 newer, __m128 fraction) noexcept
 {
@@ -87,7 +84,7 @@ void StudioReverb::diffuse(const ChunkControls& controls, const float* left, con
 {
     Block& b = block;
     int s = from;
-#if CORVEL_REVERB_SSE2
+#if CORVEL_SSE2
     if (controls.preDelayStill)
         s = diffuseInFours(controls, left, right, from, to);
 #endif
@@ -127,7 +124,7 @@ void StudioReverb::diffuse(const ChunkControls& controls, const float* left, con
 int StudioReverb::diffuseInFours(const ChunkControls& controls, const float* left, const float* right,
                                  int from, int to) noexcept
 {
-#if CORVEL_REVERB_SSE2
+#if CORVEL_SSE2
     Block& b = block;
     const StereoLines::Tap t = controls.preTap;
     const bool delayed = controls.preDelayed;
@@ -189,7 +186,7 @@ void StudioReverb::runNetwork(const ChunkControls& controls, const float* dampin
         const float inRight = b.x[1][i];
         const float ad = dampingLane[s];
         float* written = lines.frameAfter(ahead);
-#if CORVEL_REVERB_SSE2
+#if CORVEL_SSE2
         // The eight lines in two registers: the same operations lane by lane, the sum in line order.
         alignas(16) float delayed[lineCount];
         for (size_t k = 0; k < lineCount; ++k)
@@ -232,7 +229,7 @@ void StudioReverb::runNetwork(const ChunkControls& controls, const float* dampin
 int StudioReverb::runNetworkInFours(const ChunkControls& controls, const float* dampingLane, int from, int to,
                                     std::array<float, lineCount>& d) noexcept
 {
-#if CORVEL_REVERB_SSE2
+#if CORVEL_SSE2
     Block& b = block;
     float* store = lines.data();
     const int mask = lines.capacity() - 1;

@@ -1,9 +1,5 @@
 #include "engine/RecordingReads.h"
 
-#if CORVEL_HAS_WIDE_BUILD
-#include <immintrin.h>
-#endif
-
 namespace rasmet::recordingReads
 {
 

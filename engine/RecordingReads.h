@@ -1,7 +1,6 @@
 #pragma once
 
-#include "dsp/Sse2.h"
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 #include "engine/ReadWindow.h"
 #include "samples/Recording.h"
 
@@ -10,10 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#if !CORVEL_SSE2 && !(defined(__GNUC__) || defined(__clang__))
-#include <xmmintrin.h>
-#endif
 
 namespace rasmet
 {
@@ -40,15 +35,6 @@ forcedinline float raw24(const std::uint8_t* p) noexcept
     std::uint32_t word;
     std::memcpy(&word, p, sizeof(word));
     return float(std::int32_t(word << 8) >> 8);
-}
-
-forcedinline void prefetchAhead(const std::uint8_t* p) noexcept
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p + 256);
-#else
-    _mm_prefetch(reinterpret_cast<const char*>(p + 256), _MM_HINT_T0);
-#endif
 }
 
 forcedinline float catmullRom(float y0, float y1, float y2, float y3, float t) noexcept

@@ -1,7 +1,6 @@
 #include "engine/VoiceEngine.h"
 
-#include "dsp/Sse2.h"
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 #include "engine/RecordingReads.h"
 #include "engine/VoiceRuns.h"
 #include "samples/Recording.h"
@@ -10,10 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#if CORVEL_HAS_WIDE_BUILD
-#include <immintrin.h>
-#endif
 
 namespace rasmet
 {

@@ -1,4 +1,4 @@
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 #include "effects/EnvelopeCompressor.h"
 #include "effects/StudioFixture.h"
 #include "effects/TwoStageLimiter.h"

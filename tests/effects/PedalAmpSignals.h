@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,4 +1,4 @@
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 #include "effects/StudioDelay.h"
 #include "effects/StudioDrive.h"
 #include "effects/StudioLanes.h"

@@ -1,5 +1,5 @@
 #include "engine/RecordingReads.h"
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 #include "support/TinySampleSet.h"
 
 #include <gtest/gtest.h>

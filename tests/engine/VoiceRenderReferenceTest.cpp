@@ -1,4 +1,4 @@
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 #include "engine/GuitarEngine.h"
 #include "engine/PlayRecordQueue.h"
 #include "harmony/ChordLibrary.h"

@@ -1,4 +1,4 @@
-#include "dsp/WideVectors.h"
+#include "dsp/Simd.h"
 
 #include <atomic>
 
