@@ -19,7 +19,7 @@ FileIdentity FileIdentity::of(const juce::File& file)
     if (info.kind != PathKind::missing)
     {
         identity.existing = true;
-        identity.special = info.kind == PathKind::pipe || info.kind == PathKind::characterDevice;
+        identity.characterDevice = info.kind == PathKind::characterDevice;
         identity.device = info.device;
         identity.inode = info.inode;
         return identity;

@@ -20,12 +20,12 @@ public:
     bool operator!=(const FileIdentity& other) const noexcept { return !(*this == other); }
 
     bool exists() const noexcept { return existing; }
-    // A device or pipe written in place, which no write can clobber.
-    bool isDeviceOrPipe() const noexcept { return special; }
+    // A character device (/dev/null, a terminal), written in place: no write clobbers a file there.
+    bool isDevice() const noexcept { return characterDevice; }
 
 private:
     bool existing = false;
-    bool special = false;
+    bool characterDevice = false;
     std::uint64_t device = 0, inode = 0; // of the file, or of the folder of a missing one
     juce::String name;                   // a missing file's name; a path nothing identifies
 };

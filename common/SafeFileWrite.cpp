@@ -235,19 +235,20 @@ void SafeFileWriter::flush()
 
 void SafeFileWriter::abandon()
 {
-    if (finished)
-        return;
+    if (!finished)
+    {
+        SystemError ignored;
+        filesystem::closeHandle(handle, ignored);
+    }
     finished = true;
-    SystemError ignored;
-    filesystem::closeHandle(handle, ignored);
-    if (!inPlace)
+    if (!inPlace && !replaced)
         filesystem::removeFile(temporary);
 }
 
-FileWriteResult SafeFileWriter::commit()
+FileWriteResult SafeFileWriter::finish()
 {
     if (finished)
-        return failure.ok() ? failed(targetFile, WriteStep::write, "it was already written") : failure;
+        return failure;
     drain(WriteStep::flush);
     SystemError error;
     // A pipe or a terminal has no disk to sync to.
@@ -258,16 +259,23 @@ FileWriteResult SafeFileWriter::commit()
     const bool closeFaulted = injected(WriteStep::close, error);
     if (!filesystem::closeHandle(handle, error) || closeFaulted)
         fail(WriteStep::close, error);
-    if (inPlace)
+    if (!failure.ok() && !inPlace)
+        filesystem::removeFile(temporary);
+    return failure;
+}
+
+FileWriteResult SafeFileWriter::commit()
+{
+    if (replaced || !finish().ok() || inPlace)
         return failure;
-    if (failure.ok() &&
-        (injected(WriteStep::replace, error) || !filesystem::replaceFile(temporary, destination, error)))
-        fail(WriteStep::replace, error);
-    if (!failure.ok())
+    SystemError error;
+    if (injected(WriteStep::replace, error) || !filesystem::replaceFile(temporary, destination, error))
     {
+        fail(WriteStep::replace, error);
         filesystem::removeFile(temporary);
         return failure;
     }
+    replaced = true;
     filesystem::syncFolder(destination.getParentDirectory());
     return failure;
 }

@@ -52,7 +52,7 @@ public:
     // Without a commit, the temporary is removed and the target stays as it was.
     ~SafeFileWriter() override;
 
-    // After the first failure every write returns false; `commit` then reports it.
+    // After the first failure every write returns false; `finish` and `commit` then report it.
     bool write(const void* data, size_t size) override;
     // A pipe cannot go back: false there.
     bool setPosition(juce::int64 position) override;
@@ -64,8 +64,11 @@ public:
     bool hasFailed() const noexcept { return !failure.ok(); }
     const juce::File& target() const noexcept { return targetFile; }
 
-    // Writes out what is buffered, syncs, closes and renames over the target; once. On failure the
-    // temporary is removed and the target is untouched.
+    // Writes out what is buffered, syncs and closes: the whole content is then on the disk, and
+    // the target still untouched. Writers of several files finish them all before committing any.
+    FileWriteResult finish();
+    // Finishes, if not done yet, and renames over the target. On any failure the temporary is
+    // removed and the target stays as it was. A second call reports the first one's outcome.
     FileWriteResult commit();
 
 private:
@@ -81,7 +84,8 @@ private:
     filesystem::Handle handle;
     bool inPlace;
     bool seekable;
-    bool finished = false;
+    bool finished = false; // closed: no more writes
+    bool replaced = false;
     juce::HeapBlock<char> buffer;
     size_t buffered = 0;
     juce::int64 position = 0;

@@ -344,7 +344,7 @@ TEST(FileIdentity, PathsThatNameOneFileAreOneFile)
     EXPECT_TRUE(isSameFile(real.getChildFile("out.wav"), alias.getChildFile("out.wav")));
     EXPECT_FALSE(isSameFile(real.getChildFile("out.wav"), real.getChildFile("out2.wav")));
     EXPECT_FALSE(FileIdentity::of(real.getChildFile("out.wav")).exists());
-    EXPECT_TRUE(FileIdentity::of(juce::File("/dev/null")).isDeviceOrPipe());
-    EXPECT_FALSE(FileIdentity::of(input).isDeviceOrPipe());
+    EXPECT_TRUE(FileIdentity::of(juce::File("/dev/null")).isDevice());
+    EXPECT_FALSE(FileIdentity::of(input).isDevice());
 }
 #endif

@@ -13,6 +13,42 @@ juce::MemoryBlock writeMidi(juce::MidiFile& file)
     return out.getMemoryBlock();
 }
 
+// A file by hand: the header with its format, track count and division, then the chunks as given.
+juce::MemoryBlock smf(int division,
+                      std::initializer_list<std::pair<const char*, std::vector<juce::uint8>>> chunks,
+                      int tracks = 1)
+{
+    juce::MemoryOutputStream out;
+    const auto chunk = [&out](const char* type, const std::vector<juce::uint8>& data)
+    {
+        out.write(type, 4);
+        out.writeIntBigEndian(static_cast<int>(data.size()));
+        out.write(data.data(), data.size());
+    };
+    chunk("MThd", {0, 1, 0, static_cast<juce::uint8>(tracks), static_cast<juce::uint8>(division >> 8),
+                   static_cast<juce::uint8>(division & 0xff)});
+    for (const auto& [type, data] : chunks)
+        chunk(type, data);
+    return out.getMemoryBlock();
+}
+
+// A note of one beat (96 ticks), after an optional tempo event of that many microseconds.
+std::vector<juce::uint8> oneNote(int tempo = -1)
+{
+    std::vector<juce::uint8> track;
+    if (tempo >= 0)
+        track = {0,
+                 0xff,
+                 0x51,
+                 3,
+                 static_cast<juce::uint8>(tempo >> 16),
+                 static_cast<juce::uint8>(tempo >> 8),
+                 static_cast<juce::uint8>(tempo)};
+    for (const juce::uint8 byte : {0, 0x90, 60, 100, 96, 0x80, 60, 0, 0, 0xff, 0x2f, 0})
+        track.push_back(byte);
+    return track;
+}
+
 juce::MidiMessage at(juce::MidiMessage message, double tick)
 {
     message.setTimeStamp(tick);
@@ -102,6 +138,40 @@ TEST(MidiFileScript, RefusesWhatIsNotAPlayableMidiFile)
     EXPECT_TRUE(missing.error.endsWith("does not exist.")) << missing.error;
     const auto folder = readMidiFileScript(juce::File::getSpecialLocation(juce::File::tempDirectory));
     EXPECT_TRUE(folder.error.endsWith("is not a regular file.")) << folder.error;
+}
+
+// Chunks of types the reader does not know are skipped, before and between the tracks; a division,
+// frame rate or tempo that cannot time anything is refused with what it is.
+TEST(MidiFileScript, SkipsUnknownChunksAndRefusesClocksThatCannotTime)
+{
+    const std::vector<juce::uint8> vendor{1, 2, 3, 4, 5};
+    const auto withChunks =
+        smf(96, {{"XFIH", vendor}, {"MTrk", oneNote()}, {"Xtra", {}}, {"MTrk", oneNote()}}, 2);
+    const auto read = readMidiScript(withChunks.getData(), withChunks.getSize(), "The file x.mid");
+    ASSERT_TRUE(read.error.isEmpty()) << read.error;
+    ASSERT_EQ(read.script.midi.size(), 4u);
+    EXPECT_DOUBLE_EQ(read.script.midi[3].seconds, 0.5);
+
+    struct Case
+    {
+        juce::MemoryBlock bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {smf(0, {{"MTrk", oneNote()}}), " has a time division of 0 ticks per quarter note."},
+        {smf(0xe928, {{"MTrk", oneNote()}}),
+         " counts time in SMPTE frames at 23 a second; only 24, 25, 29.97 and 30 exist."},
+        {smf(0xe700, {{"MTrk", oneNote()}}), " counts time in SMPTE frames of 0 ticks."},
+        {smf(96, {{"MTrk", oneNote(0)}}), " sets a tempo of 0 microseconds per quarter note."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readMidiScript(c.bytes.getData(), c.bytes.getSize(), "The file x.mid").error,
+                  juce::String("The file x.mid") + c.error);
+
+    const auto slow = smf(96, {{"MTrk", oneNote(1000000)}});
+    const auto oneSecond = readMidiScript(slow.getData(), slow.getSize(), "x");
+    ASSERT_TRUE(oneSecond.error.isEmpty()) << oneSecond.error;
+    EXPECT_DOUBLE_EQ(oneSecond.script.midi[1].seconds, 1.0);
 }
 
 // Files as older sequencers write them: padding after the last track, a header that counts more

@@ -19,6 +19,10 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
     const auto emptyRoot = work.getChildFile("EmptyRoot");
     ASSERT_TRUE(emptyRoot.createDirectory());
     const juce::String outPath = out.getFullPathName();
+    // The work folder by another name: outputs and inputs are compared as files, not as text.
+    const auto alias = home.getChildFile("alias");
+    ASSERT_TRUE(work.createSymbolicLink(alias, false));
+    const auto aliased = [&alias](const char* name) { return alias.getChildFile(name).getFullPathName(); };
     const juce::String chart = "| C | G/B | Am7 | F |";
 
     struct Case
@@ -47,7 +51,25 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
          "The value 43 is out of range for ampGain (0 to 42)."},
         {{"--chart", chart, "--out", outPath, "--set", "capo=2.5"}, "for capo must be a whole step of 1."},
         {{"--chart", chart, "--out", outPath, "--set", "ampType=Loud"},
-         "The value 'Loud' for ampType is not a number."},
+         "The value 'Loud' for ampType is none of its choices \"Direct / DI\", \"Clean\", \"Crunch\", "
+         "\"Lead\" (or their numbers 0 to 3)."},
+        {{"--chart", chart, "--out", outPath, "--set", "legato=maybe"},
+         "The value 'maybe' for legato is neither on nor off (nor 1 or 0)."},
+        {{"--chart", chart, "--out", outPath, "--samples", notMidi.getFullPathName()},
+         "The sample root " + notMidi.getFullPathName() +
+             " is a file; give the folder that holds the guitars."},
+        {{"--midi", notMidi.getFullPathName(), "--out", aliased("song.mid")},
+         "The output file " + aliased("song.mid") + " is the input file " + notMidi.getFullPathName() +
+             "; it would be overwritten."},
+        {{"--chart", chart, "--preset", notMidi.getFullPathName(), "--out", outPath, "--string-midi",
+          aliased("song.mid")},
+         "is the input file"},
+        {{"--chart", chart, "--out", outPath, "--tab", work.getChildFile("t.txt").getFullPathName(), "--tab",
+          aliased("t.txt")},
+         "The output files " + work.getChildFile("t.txt").getFullPathName() + " and " + aliased("t.txt") +
+             " are one file."},
+        {{"--chart", chart, "--out", aliased("t.txt"), "--tab", work.getChildFile("t.txt").getFullPathName()},
+         "are one file."},
         {{"--chart", chart, "--out", outPath, "--sound", "Banjo Heaven"}, "Unknown sound 'Banjo Heaven'"},
         {{"--chart", chart, "--out", outPath, "--sound", "Warm Jazz", "--preset", notMidi.getFullPathName()},
          "Use either --sound or --preset, not both."},

@@ -4,14 +4,13 @@
 #include "RenderProgramSupport.h"
 
 #include "DemoLibrary.h"
+#include "support/SmallFilesystem.h"
 
 #include <gtest/gtest.h>
 
 #if JUCE_LINUX
 #include <csignal>
 #include <spawn.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,11 +40,12 @@ const juce::File& coreRoot()
     return root;
 }
 
+// The temporaries of the safe write in the output's folder.
 juce::StringArray partialFiles(const juce::File& out)
 {
     juce::StringArray names;
-    for (const auto& file : out.getParentDirectory().findChildFiles(juce::File::findFiles, false,
-                                                                    "." + out.getFileName() + ".partial-*"))
+    for (const auto& file :
+         out.getParentDirectory().findChildFiles(juce::File::findFiles, false, ".corvel-*.partial"))
         names.add(file.getFileName());
     return names;
 }
@@ -102,33 +102,6 @@ TEST(RenderProgramHostile, BrokenOrMissingGuitarsAreNeverASuccess)
 #if JUCE_LINUX
 namespace
 {
-// A 1 MiB filesystem of its own, where the machine lets the test mount one.
-struct SmallFilesystem
-{
-    juce::File folder;
-    bool mounted = false;
-
-    explicit SmallFilesystem(const juce::File& where) : folder(where)
-    {
-        folder.createDirectory();
-        mounted = ::mount("tmpfs", folder.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~SmallFilesystem()
-    {
-        if (mounted)
-            ::umount2(folder.getFullPathName().toRawUTF8(), MNT_DETACH);
-    }
-
-    juce::int64 freePages() const
-    {
-        struct statvfs info
-        {
-        };
-        ::statvfs(folder.getFullPathName().toRawUTF8(), &info);
-        return static_cast<juce::int64>(info.f_bavail);
-    }
-};
-
 constexpr juce::int64 pageBytes = 4096;
 
 juce::int64 pagesFor(juce::int64 bytes)
@@ -150,29 +123,26 @@ TEST(RenderProgramHostile, AFullDiskKeepsTheOldFileAndReportsTheFailure)
     const auto renderBytes = reference.getSize();
     ASSERT_GT(renderBytes, 256 * 1024);
 
-    SmallFilesystem disk(home.folder.getChildFile("small"));
-    if (!disk.mounted)
-        GTEST_SKIP() << "no tmpfs can be mounted here (needs root): the full-disk case is not checked";
-    const auto out = disk.folder.getChildFile("song.wav");
+    SmallFilesystem disk(home.folder.getChildFile("small"), "size=1m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.reasonNotMounted() << ": the full-disk case is not checked";
+    const auto out = disk.root().getChildFile("song.wav");
     const juce::String old = "an earlier render";
 
     // One page short: the render fails at its very end, in the final flush. Then enough room.
     for (const juce::int64 spare : {juce::int64(-1), juce::int64(1)})
     {
         out.deleteFile();
-        disk.folder.getChildFile("filler").deleteFile();
+        disk.root().getChildFile("filler").deleteFile();
         ASSERT_TRUE(out.replaceWithText(old));
-        const auto fillerPages = disk.freePages() - pagesFor(renderBytes) - spare;
-        ASSERT_GT(fillerPages, 0);
-        juce::MemoryBlock filler(static_cast<size_t>(fillerPages * pageBytes), true);
-        ASSERT_TRUE(disk.folder.getChildFile("filler").replaceWithData(filler.getData(), filler.getSize()));
+        ASSERT_TRUE(disk.fillLeaving((pagesFor(renderBytes) + spare) * pageBytes));
 
         const auto run = runRender(withOutput(render, out), home.folder);
         if (spare < 0)
         {
             EXPECT_NE(run.exitCode, 0) << run.output;
             EXPECT_EQ(errorLines(run),
-                      "corvel-render: Cannot write the output file " + out.getFullPathName() + ".");
+                      "corvel-render: Cannot write " + out.getFullPathName() + ": the disk is full.");
             EXPECT_FALSE(run.output.contains("peak")) << "no success line";
             EXPECT_EQ(out.loadFileAsString(), old);
         }
@@ -290,7 +260,8 @@ TEST(RenderProgramHostile, SignalsAtEachPhaseLeaveTheOldFileAndNoPartialFile)
         }
 }
 
-// A run killed outright leaves its partial file; the next render of the same output removes it.
+// A run killed outright leaves its temporary; the next render into that folder removes it, and any
+// other temporary of a process no longer running.
 TEST(RenderProgramHostile, TheNextRenderRemovesWhatAKilledRunLeft)
 {
     const ScopedFolder home;
@@ -303,16 +274,17 @@ TEST(RenderProgramHostile, TheNextRenderRemovesWhatAKilledRunLeft)
     ::kill(child.pid, SIGKILL);
     finish(child);
     ASSERT_EQ(partialFiles(out).size(), 1);
-    // Another output's partial file is not this render's business.
+    // What an older renderer left for another output, by the same ended process.
     const auto other = home.folder.getChildFile(".other.wav.partial-" + juce::String(child.pid));
     ASSERT_TRUE(other.create().wasOk());
 
-    const auto run = runRender({"--chart", shortChart, "--tail", "0.5", "--samples",
-                                coreRoot().getFullPathName(), "--out", out.getFullPathName()},
-                               home.folder);
+    const auto run =
+        runRender({"--chart", shortChart, "--tail", "0.5", "--samples", coreRoot().getFullPathName(), "--out",
+                   home.folder.getChildFile("another.wav").getFullPathName()},
+                  home.folder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(partialFiles(out).isEmpty()) << partialFiles(out).joinIntoString(" ");
-    EXPECT_TRUE(other.existsAsFile());
+    EXPECT_FALSE(other.existsAsFile());
 }
 #endif
 

@@ -41,6 +41,11 @@ ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home)
         "XDG_CONFIG_HOME", "-u",     "XDG_DATA_HOME",          "HOME=" + home.getFullPathName(),
         CORVEL_RENDER_EXE, "--quiet"};
     command.addArray(arguments);
+    return runCommand(command);
+}
+
+ProgramRun runCommand(const juce::StringArray& command)
+{
     juce::ChildProcess process;
     ProgramRun run;
     if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))

@@ -28,6 +28,9 @@ const juce::File& tinyCoreRoot();
 // the machine's user take part.
 ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home);
 
+// Any program, its output and exit code once it ends (at most two minutes).
+ProgramRun runCommand(const juce::StringArray& command);
+
 // A rendered WAV file as read back; no audio and a rate of 0 when it cannot be read.
 struct Wav
 {

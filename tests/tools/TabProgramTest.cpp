@@ -199,8 +199,8 @@ TEST(TabProgram, UnwritableOrUnknownTabOutputsFailInOneLineAndLeaveNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"--tab", "missing/t.musicxml", 1, "The output folder"},
-        {"--string-midi", "missing/t.mid", 1, "The output folder"},
+        {"--tab", "missing/t.musicxml", 1, "its folder does not exist."},
+        {"--string-midi", "missing/t.mid", 1, "its folder does not exist."},
         {"--tab", "t.pdf", 2, "ending in .musicxml or .txt"},
         {"--string-midi", "t.txt", 2, "ending in .mid or .midi"},
         {"--tab", "fine.txt", 2, "given twice"},

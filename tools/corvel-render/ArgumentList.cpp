@@ -2,12 +2,31 @@
 
 #include "corvel-render/NumberText.h"
 
+#include <cstring>
+
 namespace rasmet::render
 {
 
 ArgumentList::ArgumentList(const juce::StringArray& args, const juce::File& workingFolder)
     : arguments(args), cwd(workingFolder)
 {
+}
+
+juce::StringArray ArgumentList::fromCommandLine(int argc, const char* const* argv, juce::String& error)
+{
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+    {
+        const auto bytes = static_cast<int>(std::strlen(argv[i]));
+        if (!juce::CharPointer_UTF8::isValidString(argv[i], bytes) && error.isEmpty())
+        {
+            const juce::String before = i > 1 ? juce::String::fromUTF8(argv[i - 1]) : juce::String();
+            error = (before.startsWith("-") ? "The value of " + before : "Argument " + juce::String(i)) +
+                    " is not valid UTF-8; give file names and texts in UTF-8.";
+        }
+        arguments.add(juce::String::fromUTF8(argv[i], bytes));
+    }
+    return arguments;
 }
 
 bool ArgumentList::value(const juce::String& option, juce::String& target)

@@ -13,6 +13,10 @@ public:
     // Relative paths resolve against `workingFolder`.
     ArgumentList(const juce::StringArray& arguments, const juce::File& workingFolder);
 
+    // The program's arguments after its name. A file name the system holds as bytes that are no
+    // UTF-8 cannot be named here: `error` then says which argument it is.
+    static juce::StringArray fromCommandLine(int argc, const char* const* argv, juce::String& error);
+
     bool done() const noexcept { return error.isNotEmpty() || position >= arguments.size(); }
     juce::String nextOption() { return arguments[position++]; }
 

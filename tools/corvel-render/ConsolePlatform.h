@@ -21,15 +21,4 @@ bool setEnvironmentVariable(const char* name, const char* value);
 // kills as usual.
 void raiseOnInterrupt(std::atomic<bool>& flag);
 
-int currentProcessId();
-// Whether a process of that id still runs (an id that cannot be checked counts as running).
-bool processIsRunning(int processId);
-
-// Forces the file's bytes to the disk, so that a full disk shows up here and not later.
-bool syncFileToDisk(const juce::File& file);
-
-// Puts `from` in the place of `to` in one step: `to` is either the old file or the new one, never
-// missing. Both must be in the same folder.
-bool replaceFileAtomically(const juce::File& from, const juce::File& to);
-
 } // namespace rasmet::render

@@ -1,8 +1,11 @@
 // corvel-render: renders the instrument offline into a WAV file (see --help).
+#include "corvel-render/ArgumentList.h"
 #include "corvel-render/RenderCommand.h"
 #include "samples/SampleLibrary.h"
 
 #include <juce_events/juce_events.h>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -10,8 +13,12 @@ int main(int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI framework;
     // A render holds only the guitars its passes play.
     rasmet::SampleLibrary::loadOnlyWhatIsWaitedFor();
-    juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add(juce::String::fromUTF8(argv[i]));
+    juce::String error;
+    const auto arguments = rasmet::render::ArgumentList::fromCommandLine(argc, argv, error);
+    if (error.isNotEmpty())
+    {
+        std::fprintf(stderr, "%s: %s\n", "corvel-render", error.toRawUTF8());
+        return 2;
+    }
     return rasmet::render::runRenderCommand(arguments);
 }

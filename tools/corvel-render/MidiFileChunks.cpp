@@ -76,9 +76,11 @@ std::optional<juce::MemoryBlock> tidyMidiFileChunks(const void* data, size_t siz
     const int declaredTracks = bigEndian16(bytes + 10);
     const int division = bigEndian16(bytes + 12);
 
+    // Chunks of other types may come between the tracks; readers skip them, and they do not count
+    // as tracks.
     std::vector<Track> tracks;
     size_t position = chunkHeaderBytes + headerLength;
-    for (int chunk = 0; chunk < declaredTracks && size - position >= chunkHeaderBytes; ++chunk)
+    while (static_cast<int>(tracks.size()) < declaredTracks && size - position >= chunkHeaderBytes)
     {
         const auto* header = bytes + position;
         if (!isChunkType(header))

@@ -12,7 +12,8 @@ namespace
 constexpr juce::int64 maximumFileBytes = 16 * 1024 * 1024;
 constexpr size_t maximumEvents = 4'000'000;
 
-// Ticks to seconds for a metrical file, built from the merged tempo events.
+// Ticks to seconds for a metrical file, built from the merged tempo events; its time format and
+// tempos have passed `clockError`.
 class TickClock
 {
 public:
@@ -23,16 +24,14 @@ public:
             const int framesPerSecond = -(timeFormat >> 8);
             const int ticksPerFrame = timeFormat & 0xff;
             const double fps = framesPerSecond == 29 ? 30000.0 / 1001.0 : framesPerSecond;
-            smpteTicksPerSecond = fps * juce::jmax(1, ticksPerFrame);
+            smpteTicksPerSecond = fps * ticksPerFrame;
             return;
         }
-        ticksPerQuarter = juce::jmax(1, static_cast<int>(timeFormat));
+        ticksPerQuarter = timeFormat;
         for (const auto* holder : tempoEvents)
         {
             const double tick = holder->message.getTimeStamp();
             const double secondsPerQuarter = holder->message.getTempoSecondsPerQuarterNote();
-            if (secondsPerQuarter <= 0.0)
-                continue;
             const auto& last = changes.back();
             const double seconds =
                 last.seconds + (tick - last.tick) / ticksPerQuarter * last.secondsPerQuarter;
@@ -76,6 +75,28 @@ private:
     std::vector<Change> changes{{0.0, 0.0, 0.5}}; // 120 BPM until the file says otherwise
 };
 
+// Why the file's clock cannot time its events, or empty: a division of 0 ticks, SMPTE frames at a
+// rate no time code has or of 0 ticks, a tempo of 0.
+juce::String clockError(short timeFormat, const juce::MidiMessageSequence& tempoEvents)
+{
+    if (timeFormat == 0)
+        return " has a time division of 0 ticks per quarter note.";
+    if (timeFormat < 0)
+    {
+        const int framesPerSecond = -(timeFormat >> 8);
+        if (framesPerSecond != 24 && framesPerSecond != 25 && framesPerSecond != 29 && framesPerSecond != 30)
+            return " counts time in SMPTE frames at " + juce::String(framesPerSecond) +
+                   " a second; only 24, 25, 29.97 and 30 exist.";
+        if ((timeFormat & 0xff) == 0)
+            return " counts time in SMPTE frames of 0 ticks.";
+        return {};
+    }
+    for (const auto* holder : tempoEvents)
+        if (holder->message.getTempoSecondsPerQuarterNote() <= 0.0)
+            return " sets a tempo of 0 microseconds per quarter note.";
+    return {};
+}
+
 bool isChannelMessage(const juce::MidiMessage& message)
 {
     return !message.isMetaEvent() && !message.isSysEx() && message.getRawDataSize() <= 3 &&
@@ -102,6 +123,11 @@ MidiScriptResult readMidiScript(const void* data, size_t size, const juce::Strin
 
     juce::MidiMessageSequence tempoEvents;
     file.findAllTempoEvents(tempoEvents);
+    if (auto error = clockError(file.getTimeFormat(), tempoEvents); error.isNotEmpty())
+    {
+        result.error = displayName + error;
+        return result;
+    }
     const TickClock clock(file.getTimeFormat(), tempoEvents);
 
     struct Entry

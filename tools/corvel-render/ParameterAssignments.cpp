@@ -33,6 +33,22 @@ juce::String rangeText(const juce::NormalisableRange<float>& range)
     return "(" + juce::String(range.start) + " to " + juce::String(range.end) + ")";
 }
 
+// What a value that is no number should have been, for the message.
+juce::String notAValueText(const juce::RangedAudioParameter& parameter)
+{
+    if (const auto* choice = dynamic_cast<const juce::AudioParameterChoice*>(&parameter))
+    {
+        juce::StringArray quoted;
+        for (const auto& text : choice->choices)
+            quoted.add(text.quoted());
+        return "none of its choices " + quoted.joinIntoString(", ") + " (or their numbers 0 to " +
+               juce::String(choice->choices.size() - 1) + ")";
+    }
+    if (dynamic_cast<const juce::AudioParameterBool*>(&parameter) != nullptr)
+        return "neither on nor off (nor 1 or 0)";
+    return "not a number";
+}
+
 struct Checked
 {
     juce::String id;
@@ -55,7 +71,8 @@ juce::String applyAssignments(CorvelProcessor& processor, const std::vector<Para
         {
             const auto number = parseNumber(assignment.value);
             if (!number)
-                return "The value '" + assignment.value + "' for " + assignment.id + " is not a number.";
+                return "The value '" + assignment.value + "' for " + assignment.id + " is " +
+                       notAValueText(*parameter) + ".";
             value = static_cast<float>(*number);
         }
         if (*value < range.start || *value > range.end)

@@ -17,7 +17,7 @@ std::vector<juce::File> playedOutputFiles(const RenderOptions& options)
 }
 
 juce::String writePlayedOutputs(const PlayedRender& render,
-                                std::vector<std::unique_ptr<PendingOutput>>& outputs)
+                                std::vector<std::unique_ptr<SafeFileWriter>>& outputs)
 {
     std::vector<std::int64_t> passStarts;
     juce::StringArray names;
@@ -33,21 +33,21 @@ juce::String writePlayedOutputs(const PlayedRender& render,
     std::optional<TabScore> score;
     for (auto& output : outputs)
     {
-        const auto& file = output->file();
-        juce::String error;
+        const auto& file = output->target();
         if (file.hasFileExtension(".mid;.midi"))
         {
             const auto bytes = stringMidiFile(render.once, notes, names);
-            error = output->write(bytes.getData(), bytes.getSize());
+            output->write(bytes.getData(), bytes.getSize());
         }
         else
         {
             if (!score)
                 score = buildTabScore(render.once, render.passes, notes);
-            error = output->write(isMusicXmlTab(file) ? musicXmlTab(*score) : textTab(*score));
+            const auto text = isMusicXmlTab(file) ? musicXmlTab(*score) : textTab(*score);
+            output->write(text.toRawUTF8(), text.getNumBytesAsUTF8());
         }
-        if (error.isNotEmpty())
-            return error;
+        if (auto result = output->finish(); !result.ok())
+            return result.message();
     }
     return {};
 }

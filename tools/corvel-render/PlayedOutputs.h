@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corvel-render/PendingOutput.h"
+#include "common/SafeFileWrite.h"
 #include "corvel-render/RenderOptions.h"
 #include "corvel-render/TabScore.h"
 
@@ -23,9 +23,9 @@ struct PlayedRender
 // The tab and per-string MIDI files the command line asks for, in the order of `writePlayedOutputs`.
 std::vector<juce::File> playedOutputFiles(const RenderOptions& options);
 
-// Writes each output's content by its file type; an error text, empty on success. Nothing is moved
-// into place here.
+// Writes each output's content by its file type and finishes it on the disk; an error text, empty on
+// success. Nothing is moved into place here.
 juce::String writePlayedOutputs(const PlayedRender& render,
-                                std::vector<std::unique_ptr<PendingOutput>>& outputs);
+                                std::vector<std::unique_ptr<SafeFileWriter>>& outputs);
 
 } // namespace rasmet::render

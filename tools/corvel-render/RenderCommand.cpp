@@ -1,5 +1,6 @@
 #include "corvel-render/RenderCommand.h"
 
+#include "common/FileIdentity.h"
 #include "core/CorvelProcessor.h"
 #include "corvel-render/ChartScript.h"
 #include "corvel-render/ConsolePlatform.h"
@@ -8,7 +9,6 @@
 #include "corvel-render/MidiFileScript.h"
 #include "corvel-render/OfflineRender.h"
 #include "corvel-render/ParameterAssignments.h"
-#include "corvel-render/PendingOutput.h"
 #include "corvel-render/PlayedOutputs.h"
 #include "corvel-render/ProgressBar.h"
 #include "corvel-render/RenderOptions.h"
@@ -105,13 +105,13 @@ int render(const RenderOptions& options)
             return fail(error);
     }
 
-    std::vector<std::unique_ptr<PendingOutput>> playedOutputs;
+    std::vector<std::unique_ptr<SafeFileWriter>> playedOutputs;
     for (const auto& file : playedOutputFiles(options))
     {
-        juce::String error;
-        playedOutputs.push_back(PendingOutput::open(file, error));
+        FileWriteResult failure;
+        playedOutputs.push_back(SafeFileWriter::open(file, failure));
         if (playedOutputs.back() == nullptr)
-            return fail(error);
+            return fail(failure.message());
     }
 
     std::vector<int> sounds;
@@ -213,21 +213,31 @@ int render(const RenderOptions& options)
         if (auto error = writePlayedOutputs(render, playedOutputs); error.isNotEmpty())
             return fail(error);
     }
+    // Every output whole on the disk before the first one replaces an old file.
+    if (auto error = sink->finish(); error.isNotEmpty())
+        return fail(error);
     if (interrupted)
         return interruptedRun();
     if (auto error = sink->commit(); error.isNotEmpty())
         return fail(error);
     for (auto& output : playedOutputs)
-        if (auto error = output->commit(); error.isNotEmpty())
-            return fail(error);
+        if (auto result = output->commit(); !result.ok())
+            return fail(result.message());
 
+    // With an output streamed to standard output, the report must not land in it.
+    auto* report = stdout;
+    for (const auto& file : playedOutputFiles(options))
+        if (isSameFile(file, juce::File("/dev/stdout")))
+            report = stderr;
+    if (isSameFile(options.outFile, juce::File("/dev/stdout")))
+        report = stderr;
     const double seconds = static_cast<double>(stats.frames) / options.sampleRate;
     const double factor = seconds > 0.0 ? stats.cpuSeconds / seconds : 0.0;
-    std::printf("%s: %.2f s, peak %s, %.2f CPU s, real-time factor %.3f\n",
-                options.outFile.getFullPathName().toRawUTF8(), seconds, decibelText(stats.peak).toRawUTF8(),
-                stats.cpuSeconds, factor);
+    std::fprintf(report, "%s: %.2f s, peak %s, %.2f CPU s, real-time factor %.3f\n",
+                 options.outFile.getFullPathName().toRawUTF8(), seconds, decibelText(stats.peak).toRawUTF8(),
+                 stats.cpuSeconds, factor);
     for (const auto& output : playedOutputs)
-        std::printf("%s\n", output->file().getFullPathName().toRawUTF8());
+        std::fprintf(report, "%s\n", output->target().getFullPathName().toRawUTF8());
     return 0;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "corvel-render/RenderOptions.h"
 
+#include "common/FileIdentity.h"
+
 #include <algorithm>
 
 namespace rasmet::render
@@ -148,27 +150,22 @@ private:
                            " applies to --chart only; a MIDI file brings its own tempo and notes.");
         else if (options.outFile == juce::File())
             arguments.fail("Give the output file with --out FILE.wav.");
-        else if (options.outFile == options.midiFile || options.outFile == options.presetFile)
-            arguments.fail("The output file must not be one of the input files.");
         else
             checkOutputsDiffer();
     }
 
+    // By the files the paths name, not by their text: a link or another spelling is the same file.
     void checkOutputsDiffer()
     {
         std::vector<juce::File> outputs{options.outFile};
         outputs.insert(outputs.end(), options.tabFiles.begin(), options.tabFiles.end());
         outputs.insert(outputs.end(), options.stringMidiFiles.begin(), options.stringMidiFiles.end());
-        for (size_t i = 1; i < outputs.size() && !arguments.failed(); ++i)
-        {
-            const auto& file = outputs[i];
-            const auto earlier = outputs.begin() + static_cast<std::ptrdiff_t>(i);
-            if (file == options.midiFile || file == options.presetFile)
-                arguments.fail("The output file " + file.getFileName() +
-                               " must not be one of the input files.");
-            else if (std::find(outputs.begin(), earlier, file) != earlier)
-                arguments.fail("The output file " + file.getFileName() + " is given twice.");
-        }
+        std::vector<juce::File> inputs;
+        for (const auto& input : {options.midiFile, options.presetFile})
+            if (input != juce::File())
+                inputs.push_back(input);
+        if (auto error = checkOutputFiles(outputs, inputs); error.isNotEmpty())
+            arguments.fail(error);
     }
 
     ArgumentList arguments;
@@ -176,6 +173,31 @@ private:
     RenderOptions options;
 };
 } // namespace
+
+juce::String checkOutputFiles(const std::vector<juce::File>& outputs, const std::vector<juce::File>& inputs)
+{
+    std::vector<std::pair<FileIdentity, juce::File>> seen;
+    for (const auto& output : outputs)
+    {
+        const auto identity = FileIdentity::of(output);
+        for (const auto& input : inputs)
+            if (identity == FileIdentity::of(input))
+                return "The output file " + output.getFullPathName() + " is the input file " +
+                       input.getFullPathName() + "; it would be overwritten.";
+        // A device such as /dev/null takes any number of outputs; no file is lost there.
+        if (identity.isDevice())
+            continue;
+        for (const auto& [earlier, first] : seen)
+            if (earlier == identity)
+            {
+                return first == output ? "The output file " + output.getFileName() + " is given twice."
+                                       : "The output files " + first.getFullPathName() + " and " +
+                                             output.getFullPathName() + " are one file.";
+            }
+        seen.emplace_back(identity, output);
+    }
+    return {};
+}
 
 bool isMusicXmlTab(const juce::File& file)
 {
@@ -215,7 +237,8 @@ sound
                          repeatable, applied last
 
 output
-  --out FILE.wav         written only when the whole render succeeds
+  --out FILE.wav         written only when the whole render succeeds; a pipe or device
+                         (/dev/stdout, /dev/null) is written to as the render goes
   --tab FILE             also the tablature of what the guitar played: FILE.musicxml (MusicXML 4.0
                          with a TAB staff and the chart's chords) or FILE.txt (plain text);
                          repeatable; each --sound pass is a part (MusicXML) or a block (text)

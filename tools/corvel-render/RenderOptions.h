@@ -53,6 +53,10 @@ ParsedOptions parseRenderOptions(const juce::StringArray& arguments, const juce:
 
 juce::String usageText();
 
+// An error text when an output is an input file, or two outputs are one file (through links or
+// other spellings too); empty when every output is a file of its own.
+juce::String checkOutputFiles(const std::vector<juce::File>& outputs, const std::vector<juce::File>& inputs);
+
 // True for a tab file name that asks for MusicXML rather than plain text.
 bool isMusicXmlTab(const juce::File& file);
 

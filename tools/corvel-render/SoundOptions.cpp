@@ -86,6 +86,9 @@ juce::String chooseSampleRoot(const SoundOptions& options)
     if (options.samplesRoot == juce::File())
         return {};
     const auto root = normaliseRoot(options.samplesRoot);
+    if (root.existsAsFile())
+        return "The sample root " + root.getFullPathName() +
+               " is a file; give the folder that holds the guitars.";
     if (!root.isDirectory())
         return "The sample root " + root.getFullPathName() + " does not exist.";
     if (!hasCoreModels(root))

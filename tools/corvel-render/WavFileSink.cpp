@@ -1,108 +1,116 @@
 #include "corvel-render/WavFileSink.h"
 
-#include "corvel-render/ConsolePlatform.h"
-#include "corvel-render/PartialFile.h"
+#include <cstring>
 
 namespace rasmet::render
 {
 namespace
 {
-// The writer owns and deletes the stream it is given; this one passes everything on to the sink's
-// own file stream, remembers any write that did not go through, and how far the file reaches (the
-// writer ends by going back to rewrite the header).
-class CheckedStream : public juce::OutputStream
+// The framework's writer owns and deletes the stream it is given; this one hands everything on to
+// the sink's file. Towards a stream that cannot go back it holds back the first bytes: a header
+// rewritten before they go out lands in them; past that the sizes are marked unknown and the
+// writer's final rewrite of the header is dropped.
+class ForwardingStream : public juce::OutputStream
 {
 public:
-    CheckedStream(juce::FileOutputStream& fileStream, bool& failedFlag, juce::int64& extentBytes)
-        : file(fileStream), failed(failedFlag), extent(extentBytes)
+    explicit ForwardingStream(SafeFileWriter& target) : file(target), streaming(!target.canSeek()) {}
+    // The writer destroys its stream after its last header: a file that is all held back goes out
+    // whole, sizes and all.
+    ~ForwardingStream() override { release(false); }
+
+    void flush() override {}
+    juce::int64 getPosition() override { return streaming ? position : file.getPosition(); }
+
+    bool setPosition(juce::int64 newPosition) override
     {
+        if (!streaming)
+            return file.setPosition(newPosition);
+        position = newPosition;
+        return true;
     }
 
-    void flush() override { file.flush(); }
-    bool setPosition(juce::int64 position) override { return note(file.setPosition(position)); }
-    juce::int64 getPosition() override { return file.getPosition(); }
-    bool write(const void* data, size_t bytes) override
+    bool write(const void* data, size_t size) override
     {
-        const bool ok = file.write(data, bytes);
-        extent = juce::jmax(extent, file.getPosition());
-        return note(ok);
+        if (!streaming)
+            return file.write(data, size);
+        if (!released)
+        {
+            const auto end = static_cast<size_t>(position) + size;
+            if (held.getSize() < end)
+                held.setSize(end, true);
+            std::memcpy(static_cast<char*>(held.getData()) + position, data, size);
+            position += static_cast<juce::int64>(size);
+            return held.getSize() < heldBytes || release(true);
+        }
+        const bool behind = position < sent;
+        position += static_cast<juce::int64>(size);
+        if (behind)
+            return true; // the final header: a stream cannot go back to it
+        sent += static_cast<juce::int64>(size);
+        return file.write(data, size);
+    }
+
+    // Sends what is held; with `sizesUnknown`, the RIFF and data sizes first say "unknown".
+    bool release(bool sizesUnknown)
+    {
+        if (released)
+            return true;
+        released = true;
+        if (sizesUnknown)
+            markSizesUnknown();
+        sent = static_cast<juce::int64>(held.getSize());
+        return file.write(held.getData(), held.getSize());
     }
 
 private:
-    bool note(bool ok)
+    static constexpr size_t heldBytes = 64 * 1024;
+
+    void markSizesUnknown()
     {
-        if (!ok || file.getStatus().failed())
-            failed = true;
-        return !failed;
+        auto* bytes = static_cast<juce::uint8*>(held.getData());
+        const auto size = held.getSize();
+        if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0)
+            return;
+        std::memset(bytes + 4, 0xff, 4);
+        for (size_t chunk = 12; chunk + 8 <= size;)
+        {
+            if (std::memcmp(bytes + chunk, "data", 4) == 0)
+            {
+                std::memset(bytes + chunk + 4, 0xff, 4);
+                return;
+            }
+            const auto length = juce::ByteOrder::littleEndianInt(bytes + chunk + 4);
+            chunk += 8 + length + (length & 1);
+        }
     }
 
-    juce::FileOutputStream& file;
-    bool& failed;
-    juce::int64& extent;
+    SafeFileWriter& file;
+    const bool streaming;
+    juce::MemoryBlock held;
+    bool released = false;
+    juce::int64 position = 0, sent = 0;
 };
-
-// The RIFF header states the size of everything after its first 8 bytes; a file cut short by a full
-// disk disagrees with it.
-bool headerMatchesSize(const juce::File& file)
-{
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
-        return false;
-    char tag[4] = {};
-    if (in.read(tag, 4) != 4)
-        return false;
-    const auto stated = static_cast<juce::uint32>(in.readInt());
-    if (juce::String(tag, 4) == "RF64")
-        return true; // sizes live in the ds64 chunk; the byte count check still applies
-    return juce::String(tag, 4) == "RIFF" && juce::int64(stated) + 8 == in.getTotalLength();
-}
-
 } // namespace
 
-juce::String WavFileSink::partialFilePrefix(const juce::File& target)
-{
-    return render::partialFilePrefix(target);
-}
-
-WavFileSink::WavFileSink(const juce::File& targetFile, const juce::File& partialFile)
-    : target(targetFile), partial(partialFile)
-{
-}
+WavFileSink::WavFileSink(std::unique_ptr<SafeFileWriter> target) : file(std::move(target)) {}
 
 WavFileSink::~WavFileSink()
 {
     writer.reset();
-    file.reset();
-    if (!committed)
-        partial.deleteFile();
 }
 
 std::unique_ptr<WavFileSink> WavFileSink::open(const juce::File& target, double sampleRate, int bits,
                                                juce::String& error)
 {
-    const auto name = target.getFullPathName();
-    if (target.isDirectory())
+    FileWriteResult failure;
+    auto file = SafeFileWriter::open(target, failure);
+    if (file == nullptr)
     {
-        error = "The output path " + name + " is a folder.";
+        error = failure.message();
         return nullptr;
     }
-    if (!target.getParentDirectory().isDirectory())
-    {
-        error = "The output folder " + target.getParentDirectory().getFullPathName() + " does not exist.";
-        return nullptr;
-    }
-
-    removePartialLeftovers(target);
-    const auto partial = partialFileFor(target);
-    std::unique_ptr<WavFileSink> sink(new WavFileSink(target, partial));
-    partial.deleteFile(); // the framework's stream would append to an old one
-    sink->file = std::make_unique<juce::FileOutputStream>(partial);
-    if (!sink->file->openedOk())
-    {
-        error = "Cannot write the output file " + name + ".";
-        return nullptr;
-    }
-    auto stream = std::make_unique<CheckedStream>(*sink->file, sink->streamFailed, sink->extent);
+    std::unique_ptr<WavFileSink> sink(new WavFileSink(std::move(file)));
+    auto stream = std::make_unique<ForwardingStream>(*sink->file);
     juce::WavAudioFormat format;
     sink->writer.reset(format.createWriterFor(stream.get(), sampleRate, 2, bits, {}, 0));
     if (sink->writer == nullptr)
@@ -117,24 +125,23 @@ std::unique_ptr<WavFileSink> WavFileSink::open(const juce::File& target, double 
 
 bool WavFileSink::write(const juce::AudioBuffer<float>& buffer, int start, int numSamples)
 {
-    return writer->writeFromAudioSampleBuffer(buffer, start, numSamples) && !streamFailed;
+    return writer->writeFromAudioSampleBuffer(buffer, start, numSamples) && !file->hasFailed();
+}
+
+juce::String WavFileSink::finish()
+{
+    // The writer's last header goes out when it is destroyed: only then is the file complete.
+    writer.reset();
+    const auto result = file->finish();
+    return result.ok() ? juce::String() : result.message();
 }
 
 juce::String WavFileSink::commit()
 {
-    const auto failure = "Cannot write the output file " + target.getFullPathName() + ".";
-    // The writer's last header and buffered bytes go out when it is destroyed: only then can the
-    // stream's state and the size on disk tell whether everything arrived.
-    writer.reset();
-    file->flush();
-    const bool streamOk = !streamFailed && file->getStatus().wasOk();
-    file.reset();
-    if (!streamOk || partial.getSize() != extent || !headerMatchesSize(partial) || !syncFileToDisk(partial))
-        return failure;
-    if (!replaceFileAtomically(partial, target))
-        return failure;
-    committed = true;
-    return {};
+    if (auto error = finish(); error.isNotEmpty())
+        return error;
+    const auto result = file->commit();
+    return result.ok() ? juce::String() : result.message();
 }
 
 } // namespace rasmet::render

@@ -1,5 +1,7 @@
 #include "corvel-snapshot/SnapshotCommand.h"
 
+#include "common/FileIdentity.h"
+#include "common/SafeFileWrite.h"
 #include "core/CorvelProcessor.h"
 #include "corvel-render/InstrumentHooks.h"
 #include "corvel-snapshot/SnapshotOptions.h"
@@ -24,26 +26,22 @@ int fail(const juce::String& message, int code = exitFailure)
     return code;
 }
 
-juce::String writePng(const juce::Image& image, const juce::File& file)
+juce::String writePng(const juce::Image& image, SafeFileWriter& out)
 {
-    juce::TemporaryFile temporary(file);
-    {
-        juce::FileOutputStream out(temporary.getFile());
-        if (!out.openedOk() || !juce::PNGImageFormat().writeImageToStream(image, out))
-            return "Cannot write " + file.getFullPathName() + ".";
-        out.flush();
-        if (out.getStatus().failed())
-            return "Cannot write " + file.getFullPathName() + ": " + out.getStatus().getErrorMessage();
-    }
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return "Cannot replace " + file.getFullPathName() + ".";
-    return {};
+    if (!juce::PNGImageFormat().writeImageToStream(image, out) && !out.hasFailed())
+        return "Cannot encode the picture as PNG.";
+    return out.commit().message();
 }
 
 int snapshot(const SnapshotOptions& options)
 {
     if (auto error = render::chooseSampleRoot(options); error.isNotEmpty())
         return fail(error);
+    // Before anything is built: an output that cannot be written fails at once.
+    FileWriteResult failure;
+    auto out = SafeFileWriter::open(options.outFile, failure);
+    if (out == nullptr)
+        return fail(failure.message());
     std::vector<int> sounds;
     if (auto error = render::resolveSounds(options, sounds); error.isNotEmpty())
         return fail(error);
@@ -66,10 +64,11 @@ int snapshot(const SnapshotOptions& options)
     pumpMessagesUntil([] { return false; }, settleMs);
 
     const auto image = editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
-    if (auto error = writePng(image, options.outFile); error.isNotEmpty())
+    if (auto error = writePng(image, *out); error.isNotEmpty())
         return fail(error);
-    std::printf("%s: %d x %d\n", options.outFile.getFullPathName().toRawUTF8(), image.getWidth(),
-                image.getHeight());
+    // A picture streamed to standard output must not get the report appended.
+    std::fprintf(isSameFile(options.outFile, juce::File("/dev/stdout")) ? stderr : stdout, "%s: %d x %d\n",
+                 options.outFile.getFullPathName().toRawUTF8(), image.getWidth(), image.getHeight());
     return 0;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "corvel-snapshot/SnapshotOptions.h"
 
 #include "corvel-render/NumberText.h"
+#include "corvel-render/RenderOptions.h"
 
 namespace rasmet::snapshot
 {
@@ -69,8 +70,8 @@ ParsedOptions parseSnapshotOptions(const juce::StringArray& args, const juce::Fi
             arguments.fail("Give --sound once: a snapshot shows one sound.");
         else if (options.outFile == juce::File())
             arguments.fail("Give the output file with --out FILE.png.");
-        else if (options.outFile == options.presetFile)
-            arguments.fail("The output file must not be the preset file.");
+        else if (options.presetFile != juce::File())
+            arguments.fail(render::checkOutputFiles({options.outFile}, {options.presetFile}));
     }
     return {options, arguments.errorText()};
 }
