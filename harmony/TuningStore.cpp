@@ -2,6 +2,7 @@
 
 #include "common/ParameterIds.h"
 #include "common/RegularFileRead.h"
+#include "common/SafeFileWrite.h"
 #include "common/TextGuards.h"
 #include "harmony/ChordShape.h"
 
@@ -63,15 +64,14 @@ juce::String fileText(const std::vector<TuningEntry>& entries)
     return text.replace("\r\n", "\n").replace("\n", "\r\n");
 }
 
-// Replaces the file through a temporary sibling, so a failed write leaves the old content whole.
-bool writeReplacing(const juce::File& target, const juce::String& text)
+// The old file survives any failure byte for byte.
+juce::Result writeReplacing(const juce::File& target, const juce::String& text)
 {
-    if (!target.getParentDirectory().createDirectory())
-        return false;
-    juce::TemporaryFile temporary(target);
-    if (!temporary.getFile().replaceWithText(text, false, false, nullptr))
-        return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    const auto cannotWrite = "The tunings file " + target.getFullPathName() + " could not be written: ";
+    if (const auto folder = target.getParentDirectory(); !folder.createDirectory())
+        return juce::Result::fail(cannotWrite + "its folder cannot be made.");
+    const auto written = writeFileSafely(target, text);
+    return written.ok() ? juce::Result::ok() : juce::Result::fail(cannotWrite + written.reason + ".");
 }
 } // namespace
 
@@ -140,17 +140,24 @@ void TuningStore::applyTuning(int index, juce::AudioProcessorValueTreeState& par
     }
 }
 
-bool TuningStore::saveTuning(const juce::String& typedName, const std::array<int, guitarStringCount>& notes)
+bool TuningStore::saveTuning(const juce::String& name, const std::array<int, guitarStringCount>& notes)
 {
+    return trySaveTuning(name, notes).wasOk();
+}
+
+juce::Result TuningStore::trySaveTuning(const juce::String& typedName,
+                                        const std::array<int, guitarStringCount>& notes)
+{
+    const auto badName = juce::Result::fail("Use a custom name and try again.");
     const auto name = typedName.trim().substring(0, maxNameLength);
     if (name.isEmpty())
-        return false;
+        return badName;
     for (const auto& builtIn : builtIns())
         if (name.equalsIgnoreCase(builtIn.name))
-            return false;
+            return badName;
     for (int s = 0; s < guitarStringCount; ++s)
         if (!isValidOpenNote(s, notes[static_cast<size_t>(s)]))
-            return false;
+            return juce::Result::fail("Every open string must lie within 12 semitones of standard tuning.");
 
     auto updated = tuningEntries;
     auto replaced = updated.end();
@@ -162,10 +169,10 @@ bool TuningStore::saveTuning(const juce::String& typedName, const std::array<int
     else
         updated.push_back({name, notes});
 
-    if (!writeReplacing(file, fileText(updated)))
-        return false;
+    if (auto written = writeReplacing(file, fileText(updated)); written.failed())
+        return written;
     tuningEntries = std::move(updated);
-    return true;
+    return juce::Result::ok();
 }
 
 } // namespace rasmet

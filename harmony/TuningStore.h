@@ -48,6 +48,8 @@ public:
     // that name. Fails for an empty or built-in name (letter case ignored), invalid notes, or a file that
     // cannot be written; a failed save changes neither the file nor the entries.
     bool saveTuning(const juce::String& name, const std::array<int, guitarStringCount>& notes);
+    // The same, with the message that says why a save failed.
+    juce::Result trySaveTuning(const juce::String& name, const std::array<int, guitarStringCount>& notes);
 
 private:
     juce::File file;

@@ -2,6 +2,7 @@
 
 #include "common/AppDataPaths.h"
 #include "common/InstrumentState.h"
+#include "common/SafeFileWrite.h"
 #include "presets/PresetFileReader.h"
 #include "presets/PresetFolderLock.h"
 #include "presets/PresetName.h"
@@ -183,17 +184,12 @@ juce::Result GuitarPresets::savePreset(const juce::String& name, const juce::Val
     if (textBytes > static_cast<size_t>(maximumPresetFileSize))
         return juce::Result::fail("Preset exceeds 256 KiB.");
 
-    juce::TemporaryFile temporary(target);
-    {
-        auto stream = temporary.getFile().createOutputStream(16384);
-        if (stream == nullptr || !stream->write(text.toRawUTF8(), textBytes))
-            return juce::Result::fail("Cannot write the preset.");
-        stream->flush();
-        if (stream->getStatus().failed())
-            return stream->getStatus();
-    }
-    if (!temporary.overwriteTargetFileWithTemporary())
+    // An old preset of this name survives any failure here byte for byte.
+    const auto written = writeFileSafely(target, text.toRawUTF8(), textBytes);
+    if (written.failedStep == WriteStep::check || written.failedStep == WriteStep::replace)
         return juce::Result::fail("Cannot replace the preset file.");
+    if (!written.ok())
+        return juce::Result::fail("Cannot write the preset.");
 
     {
         const juce::ScopedLock scoped(lock);

@@ -4,6 +4,8 @@
 #include "common/RegularFileRead.h"
 #include "common/StateDocumentText.h"
 
+#include <cstring>
+
 namespace rasmet
 {
 namespace
@@ -51,6 +53,9 @@ juce::Result parsePresetDocument(const juce::MemoryBlock& bytes, const juce::Str
     }
 
     text = untilFirstZero(text);
+    // Editors that save UTF-8 with a byte-order mark are common; the mark says nothing else.
+    if (text.size >= 3 && std::memcmp(text.data, "\xEF\xBB\xBF", 3) == 0)
+        text = {text.data + 3, text.size - 3};
     if (!isStrictUtf8(text))
         return juce::Result::fail("Invalid preset encoding.");
     if (declaresDocumentType(text))

@@ -2,6 +2,7 @@
 
 #include "common/AppDataPaths.h"
 #include "common/RegularFileRead.h"
+#include "common/SafeFileWrite.h"
 #include "samples/BuiltInGuitars.h"
 #include "samples/ExternalBank.h"
 #include "samples/LeadBank.h"
@@ -106,8 +107,10 @@ juce::File SampleLibrary::findSamplesRoot(const Environment& env)
     if (hasCoreModels(besideModule))
         return besideModule;
 
+    // A relative path in the file means the file's own folder, not whichever the host started in.
     if (const auto remembered = readPathFile(env.pathFile); remembered.isNotEmpty())
-        if (const auto folder = resolve(remembered); hasCoreModels(folder))
+        if (const auto folder = env.pathFile.getParentDirectory().getChildFile(remembered);
+            hasCoreModels(folder))
             return folder;
 
     // A development build: the module inside a "Build..." folder beside the source tree's
@@ -219,11 +222,24 @@ bool SampleLibrary::everyInstalledModelPublished(const juce::File& root) const
     return true;
 }
 
-void SampleLibrary::writePathFile(const juce::File& root) const
+void SampleLibrary::writePathFile(const juce::File& root)
 {
-    // Failing to remember the folder costs the user one more locate; it is not an error.
-    if (environment.pathFile.getParentDirectory().createDirectory())
-        environment.pathFile.replaceWithText(root.getFullPathName(), false, false, "\r\n");
+    // Failing to remember the folder costs the user one more locate, not the folder remembered
+    // before: the old file stays whole. The reason is kept for the tools that were asked to write.
+    const auto& file = environment.pathFile;
+    juce::String problem;
+    if (!file.getParentDirectory().createDirectory())
+        problem = "Cannot write " + file.getFullPathName() + ": its folder cannot be made.";
+    else if (const auto written = writeFileSafely(file, root.getFullPathName()); !written.ok())
+        problem = written.message();
+    const juce::ScopedLock scope(lock);
+    pathFileProblem = problem;
+}
+
+juce::String SampleLibrary::getPathFileProblem() const
+{
+    const juce::ScopedLock scope(lock);
+    return pathFileProblem;
 }
 
 void SampleLibrary::locate(const juce::File& picked, bool remember)

@@ -23,7 +23,8 @@ namespace rasmet
 // pointer into the slot with release semantics; the audio thread reads slots with acquire
 // semantics and no lock. A slot goes from null to a set once and published sets are never changed
 // or freed while the library lives, so a reader may keep a set pointer across blocks. The lock
-// guards only the status text, the folder and the remember flag, and is never held while loading.
+// guards only the status text, the folder, the remember flag and the samples.path problem, and is
+// never held while loading.
 class SampleLibrary : private juce::Thread
 {
 public:
@@ -67,6 +68,9 @@ public:
     void locate(const juce::File& folder, bool remember);
 
     juce::String getStatus() const;
+    // Why the last write of samples.path failed (the old file then stays as it was); empty when it
+    // succeeded or none was made.
+    juce::String getPathFileProblem() const;
     juce::String getStatusText() const { return getStatus(); }
     juce::File getSamplesFolder() const;
     bool isLoading() const noexcept { return loading.load(); }
@@ -91,7 +95,7 @@ private:
     bool loadLead(const juce::File& root);
     void publish(int slot, std::unique_ptr<SampleSet> set);
     void setStatus(const juce::String& text);
-    void writePathFile(const juce::File& root) const;
+    void writePathFile(const juce::File& root);
     bool everyInstalledModelPublished(const juce::File& root) const;
     juce::String currentReadyText() const;
 
@@ -111,6 +115,7 @@ private:
     juce::String status;
     juce::File samplesFolder;
     bool rememberFolder = false;
+    juce::String pathFileProblem;
 
     JUCE_DECLARE_NON_COPYABLE(SampleLibrary)
 };

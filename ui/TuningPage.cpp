@@ -114,7 +114,9 @@ void InstrumentView::saveTuning()
                 if (safe == nullptr || result != saveResult)
                     return;
                 const auto name = window->getTextEditorContents("name");
-                if (safe->processor.tuningStore().saveTuning(name, safe->processor.currentTuning().openNotes))
+                const auto notes = safe->processor.currentTuning().openNotes;
+                const auto saved = safe->processor.tuningStore().trySaveTuning(name, notes);
+                if (saved.wasOk())
                 {
                     safe->fillTuningPresets();
                     return;
@@ -122,7 +124,7 @@ void InstrumentView::saveTuning()
                 juce::AlertWindow::showAsync(juce::MessageBoxOptions()
                                                  .withIconType(juce::MessageBoxIconType::WarningIcon)
                                                  .withTitle("Could not save tuning")
-                                                 .withMessage("Use a custom name and try again.")
+                                                 .withMessage(saved.getErrorMessage())
                                                  .withButton("OK"),
                                              nullptr);
             }),

@@ -1,5 +1,7 @@
 #include "harmony/TuningStore.h"
+#include "common/SafeFileWrite.h"
 #include "support/ProcessorHarness.h"
+#include "support/SmallFilesystem.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,45 @@ TEST(TuningStore, ASaveThatCannotWriteChangesNothing)
     EXPECT_FALSE(store.saveTuning("Low C", custom));
     EXPECT_EQ(store.entries().size(), 9u);
     EXPECT_EQ(folder.file.getParentDirectory().loadFileAsString(), "in the way");
+}
+
+// The fault of a framework write that reports success on a full disk: every user tuning lost.
+TEST(TuningStore, AFullDiskKeepsEveryUserTuningAndSaysWhy)
+{
+    TuningFolder folder;
+    TuningStore store(folder.file);
+    ASSERT_TRUE(store.saveTuning("Mine", custom));
+    juce::MemoryBlock before;
+    ASSERT_TRUE(folder.file.loadFileAsData(before));
+
+    for (const auto step : {WriteStep::open, WriteStep::flush, WriteStep::sync, WriteStep::replace})
+    {
+        injectWriteFault(step, filesystem::FileError::diskFull);
+        const auto result = store.trySaveTuning("Another", openG);
+        EXPECT_EQ(result.getErrorMessage(), "The tunings file " + folder.file.getFullPathName() +
+                                                " could not be written: the disk is full.");
+        juce::MemoryBlock after;
+        ASSERT_TRUE(folder.file.loadFileAsData(after));
+        EXPECT_TRUE(after == before);
+        EXPECT_EQ(store.entries().size(), 10u);
+        EXPECT_EQ(folder.file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles, "*"), 1);
+    }
+    injectWriteFault(WriteStep::none, filesystem::FileError::none);
+
+    test::SmallFilesystem disk(folder.folder.getChildFile("small"), "size=64k");
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.reasonNotMounted() << ": the full-disk case is not checked";
+    const auto onDisk = disk.root().getChildFile("tunings.json");
+    TuningStore small(onDisk);
+    ASSERT_TRUE(small.saveTuning("Mine", custom));
+    juce::MemoryBlock smallBefore;
+    ASSERT_TRUE(onDisk.loadFileAsData(smallBefore));
+    ASSERT_TRUE(disk.fillLeaving(0));
+    EXPECT_FALSE(small.saveTuning("Another", openG));
+    juce::MemoryBlock smallAfter;
+    ASSERT_TRUE(onDisk.loadFileAsData(smallAfter));
+    EXPECT_TRUE(smallAfter == smallBefore);
+    EXPECT_EQ(TuningStore(onDisk).entries().size(), 10u);
 }
 
 TEST(TuningStore, ApplyingATuningSetsTheSixStringsWithOneGestureEach)

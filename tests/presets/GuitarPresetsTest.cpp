@@ -1,5 +1,7 @@
+#include "common/SafeFileWrite.h"
 #include "core/CorvelProcessor.h"
 #include "presets/PresetFolderLock.h"
+#include "support/SmallFilesystem.h"
 #include "support/StateBlocks.h"
 #include "support/TemporaryFolder.h"
 
@@ -231,6 +233,70 @@ TEST_F(PresetStore, AFailedOverwriteLeavesTheOldFileAndTheCurrentPreset)
     folder.getChildFile("Stuck.hcorvel").getChildFile("inside").create();
     EXPECT_EQ(save("Stuck", true).getErrorMessage(), "Cannot replace the preset file.");
     EXPECT_EQ(presets.getCurrentPreset().name, "Keep");
+}
+
+// A disk that fills or fails at any step of the write: the old preset stays byte for byte, the
+// store says the save failed and keeps its current preset.
+TEST_F(PresetStore, AWriteThatFailsAtAnyStepKeepsTheOldPresetByteForByte)
+{
+    ASSERT_TRUE(save("Keep").wasOk());
+    const auto file = folder.getChildFile("Keep.hcorvel");
+    juce::MemoryBlock before;
+    ASSERT_TRUE(file.loadFileAsData(before));
+    processor.setParameterFromEditor("ampGain", 30.0f);
+
+    const std::pair<WriteStep, const char*> cases[] = {
+        {WriteStep::open, "Cannot write the preset."},
+        {WriteStep::flush, "Cannot write the preset."},
+        {WriteStep::sync, "Cannot write the preset."},
+        {WriteStep::close, "Cannot write the preset."},
+        {WriteStep::replace, "Cannot replace the preset file."},
+    };
+    for (const auto& [step, message] : cases)
+    {
+        injectWriteFault(step, filesystem::FileError::diskFull);
+        EXPECT_EQ(save("Keep", true).getErrorMessage(), message);
+        juce::MemoryBlock after;
+        ASSERT_TRUE(file.loadFileAsData(after));
+        EXPECT_TRUE(after == before) << message;
+        EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, "*").size(), 1) << "no temporary left";
+        EXPECT_TRUE(presets.getCurrentPreset().modified) << "the edit is still unsaved";
+    }
+    injectWriteFault(WriteStep::none, filesystem::FileError::none);
+
+    // A real disk with room for only a part of the preset.
+    test::SmallFilesystem disk(temp.child("small"), "size=128k");
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.reasonNotMounted() << ": the full-disk case is not checked";
+    const auto smallFolder = disk.root().getChildFile("Presets");
+    CorvelProcessor onSmallDisk{smallFolder};
+    auto& store = onSmallDisk.userPresets();
+    ASSERT_TRUE(store.savePreset("Keep", store.currentStateForSaving(), false).wasOk());
+    const auto smallFile = smallFolder.getChildFile("Keep.hcorvel");
+    ASSERT_GT(smallFile.getSize(), 4096);
+    juce::MemoryBlock smallBefore;
+    ASSERT_TRUE(smallFile.loadFileAsData(smallBefore));
+    ASSERT_TRUE(disk.fillLeaving(4096));
+    onSmallDisk.setParameterFromEditor("ampGain", 30.0f);
+    EXPECT_EQ(store.savePreset("Keep", store.currentStateForSaving(), true).getErrorMessage(),
+              "Cannot write the preset.");
+    juce::MemoryBlock smallAfter;
+    ASSERT_TRUE(smallFile.loadFileAsData(smallAfter));
+    EXPECT_TRUE(smallAfter == smallBefore);
+    EXPECT_EQ(smallFolder.findChildFiles(juce::File::findFiles, false, "*").size(), 1);
+    removeFolderLockFile(onSmallDisk.getName(), smallFolder);
+}
+
+TEST_F(PresetStore, APresetWithAByteOrderMarkLoads)
+{
+    ASSERT_TRUE(save("Marked").wasOk());
+    juce::MemoryBlock bytes("\xEF\xBB\xBF", 3);
+    juce::MemoryBlock saved;
+    ASSERT_TRUE(folder.getChildFile("Marked.hcorvel").loadFileAsData(saved));
+    bytes.append(saved.getData(), saved.getSize());
+    juce::String name;
+    EXPECT_TRUE(read(write("With mark.hcorvel", bytes), &name).wasOk());
+    EXPECT_EQ(name, "Marked");
 }
 
 TEST_F(PresetStore, SavingRefusesBadNamesFactoryNamesAndForeignStates)

@@ -1,5 +1,7 @@
 #include "samples/SampleLibrary.h"
 
+#include "common/SafeFileWrite.h"
+
 #include "samples/FixtureRoot.h"
 #include "support/ThreadCount.h"
 
@@ -136,7 +138,39 @@ TEST(SampleLibrary, LoadsEveryModelOfTheDemoRoot)
     library.locate(root.root, false);
     EXPECT_FALSE(library.isLoading());
     EXPECT_EQ(library.getStatus(), "5 guitars ready / SG Lead articulations");
-    EXPECT_EQ(scratch.environment(root.root).pathFile.loadFileAsString(), root.root.getFullPathName());
+    const auto pathFile = scratch.environment(root.root).pathFile;
+    EXPECT_EQ(pathFile.loadFileAsString(), root.root.getFullPathName());
+    EXPECT_TRUE(library.getPathFileProblem().isEmpty());
+
+    // A disk that is full when the folder is remembered again keeps the file as it was.
+    ASSERT_TRUE(pathFile.replaceWithText("/the/root/remembered/before"));
+    juce::MemoryBlock before;
+    ASSERT_TRUE(pathFile.loadFileAsData(before));
+    injectWriteFault(WriteStep::flush, filesystem::FileError::diskFull);
+    library.locate(root.root, true);
+    juce::MemoryBlock after;
+    ASSERT_TRUE(pathFile.loadFileAsData(after));
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(library.getPathFileProblem(),
+              "Cannot write " + pathFile.getFullPathName() + ": the disk is full.");
+    EXPECT_EQ(pathFile.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles, "*"), 1);
+    library.locate(root.root, true);
+    EXPECT_EQ(pathFile.loadFileAsString(), root.root.getFullPathName());
+}
+
+// A relative samples.path names a folder beside the file, wherever the host was started.
+TEST(SampleLibrary, ARelativeSamplesPathIsReadFromTheFilesOwnFolder)
+{
+    Scratch scratch;
+    const auto pathFile = scratch.folder.getChildFile("appdata/samples.path");
+    makeCoreModels(scratch.folder.getChildFile("appdata/Samples"));
+    makeCoreModels(scratch.folder.getChildFile("elsewhere/Samples"));
+    ASSERT_TRUE(pathFile.replaceWithText("Samples"));
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE(scratch.folder.getChildFile("elsewhere").setAsCurrentWorkingDirectory());
+    const SampleLibrary::Environment env{scratch.folder.getChildFile("plugin/module.so"), {}, pathFile};
+    EXPECT_EQ(SampleLibrary::findSamplesRoot(env), scratch.folder.getChildFile("appdata/Samples"));
+    previous.setAsCurrentWorkingDirectory();
 }
 
 TEST(SampleLibrary, OnDemandLoadsOnlyTheGuitarsWaitedFor)

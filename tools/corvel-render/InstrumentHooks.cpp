@@ -103,6 +103,8 @@ juce::String rememberSamplesFolder(SampleLibrary& library, const juce::File& roo
                ", because not every installed guitar loaded: " + library.getStatus();
     // With every installed model loaded, locating the same root again only writes samples.path.
     library.locate(root, true);
+    if (const auto problem = library.getPathFileProblem(); problem.isNotEmpty())
+        return juce::String(notWritten) + ": " + problem;
     const auto pathFile = SampleLibrary::Environment::fromSystem().pathFile;
     if (pathFile.loadFileAsString().trim() != root.getFullPathName())
         return juce::String(notWritten) + ": cannot write " + pathFile.getFullPathName() + ".";
