@@ -1,15 +1,17 @@
 #include "core/CorvelProcessor.h"
-#include "corvel-render/MusicXmlTab.h"
 #include "corvel-render/OfflineRender.h"
 #include "corvel-render/PlayLog.h"
-#include "corvel-render/StringMidiFile.h"
-#include "corvel-render/TabScore.h"
+#include "notation/MusicXmlTab.h"
+#include "notation/StringMidiFile.h"
+#include "notation/TabScore.h"
 #include "support/TinySampleSet.h"
 
 #include <gtest/gtest.h>
 
 namespace rasmet::render
 {
+using namespace notation;
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -86,8 +88,8 @@ TEST(PlayedNotes, AMidiLineInNotesModeIsTabbedOnTheStringsTheEngineChose)
     EXPECT_TRUE(render.droppedError.isEmpty()) << render.droppedError;
     ASSERT_EQ(render.engineChoices.size(), line.size());
 
-    const auto notes = pairPlayRecords(render.records, rate, {0}, render.processor.guitarEngine().clock());
-    const auto score = buildTabScore(render.script, {PassGuitar{"Line", {}, 0.07}}, notes);
+    const auto take = pairPlayRecords(render.records, rate, {0}, render.processor.guitarEngine().clock());
+    const auto score = buildTabScore(render.script.timeline(), {PassGuitar{"Line", {}, 28}}, take);
     const auto xml = juce::parseXML(musicXmlTab(score));
     ASSERT_NE(xml, nullptr);
     std::vector<std::pair<int, int>> tabbed;
@@ -111,10 +113,11 @@ TEST(PlayedNotes, ThePerStringMidiFileGivesEachVoiceOnItsStringsChannelAtItsFram
 {
     const std::vector<int> line{40, 47, 52, 56, 59, 64, 67, 59};
     LineRender render(line);
-    const auto notes = pairPlayRecords(render.records, rate, {0}, render.processor.guitarEngine().clock());
+    const auto notes =
+        pairPlayRecords(render.records, rate, {0}, render.processor.guitarEngine().clock()).notes;
     ASSERT_EQ(notes.size(), line.size());
 
-    const auto bytes = stringMidiFile(render.script, notes, {"Line"});
+    const auto bytes = stringMidiFile(render.script.timeline(), {notes, {}}, {{"Line", 0.0}});
     juce::MemoryInputStream stream(bytes, false);
     juce::MidiFile file;
     ASSERT_TRUE(file.readFrom(stream));

@@ -19,18 +19,30 @@ ScopedFolder::~ScopedFolder()
     folder.deleteRecursively();
 }
 
+namespace
+{
+// A root that failed to generate is missing, and every render from it says so.
+juce::File generatedRoot(const ScopedFolder& folder, const juce::StringArray& models, double noteSeconds)
+{
+    demo::DemoLibraryOptions options;
+    options.root = folder.folder.getChildFile("Samples");
+    options.models = models;
+    options.noteSeconds = noteSeconds;
+    return demo::writeDemoLibrary(options).isEmpty() ? options.root : juce::File();
+}
+} // namespace
+
 const juce::File& tinyCoreRoot()
 {
     static const ScopedFolder folder;
-    static const juce::File root = [&]
-    {
-        demo::DemoLibraryOptions options;
-        options.root = folder.folder.getChildFile("Samples");
-        options.models = {"shinyguitar", "emilyguitar"};
-        options.noteSeconds = 0.03;
-        // A root that failed to generate is missing, and every render from it says so.
-        return demo::writeDemoLibrary(options).isEmpty() ? options.root : juce::File();
-    }();
+    static const juce::File root = generatedRoot(folder, {"shinyguitar", "emilyguitar"}, 0.03);
+    return root;
+}
+
+const juce::File& ringingRoot()
+{
+    static const ScopedFolder folder;
+    static const juce::File root = generatedRoot(folder, {"shinyguitar", "emilyguitar", "sg-lead"}, 1.5);
     return root;
 }
 

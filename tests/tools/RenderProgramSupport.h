@@ -24,6 +24,10 @@ struct ProgramRun
 // generated once per test binary.
 const juce::File& tinyCoreRoot();
 
+// The two core guitars and the SG Lead with its articulations, notes ringing 1.5 s, generated once
+// per test binary.
+const juce::File& ringingRoot();
+
 // Runs corvel-render with a private home folder, so no samples.path, tunings or samples variable of
 // the machine's user take part.
 ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home);

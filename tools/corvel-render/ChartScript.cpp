@@ -128,8 +128,7 @@ ChartScriptResult buildChartScript(const ChartRequest& request, const ChordReade
 
     script.tempo = {TempoPoint{0.0, 0.0, request.tempo}};
     script.beatsPerBar = request.beatsPerBar;
-    script.timeNumerator = request.beatsPerBar;
-    script.timeDenominator = 4;
+    script.meters = {MeterPoint{0.0, request.beatsPerBar, 4}};
     script.stepBeats = request.stepBeats;
     script.lengthSeconds = static_cast<double>(cells.size()) * stepsPerCell * secondsPerStep;
     return result;

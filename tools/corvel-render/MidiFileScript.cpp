@@ -174,17 +174,25 @@ MidiScriptResult readMidiScript(const void* data, size_t size, const juce::Strin
 
     juce::MidiMessageSequence signatures;
     file.findAllTimeSigEvents(signatures);
-    if (signatures.getNumEvents() > 0)
+    const double ticksPerQuarter = file.getTimeFormat() > 0 ? file.getTimeFormat() : 0.0;
+    for (int i = 0; i < signatures.getNumEvents(); ++i)
     {
+        const auto& message = signatures.getEventPointer(i)->message;
         int numerator = 4, denominator = 4;
-        signatures.getEventPointer(0)->message.getTimeSignatureInfo(numerator, denominator);
-        result.script.beatsPerBar = juce::jlimit(1, 32, numerator * 4 / juce::jmax(1, denominator));
-        if (numerator >= 1 && numerator <= 32 &&
-            (denominator == 2 || denominator == 4 || denominator == 8 || denominator == 16))
-        {
-            result.script.timeNumerator = numerator;
-            result.script.timeDenominator = denominator;
-        }
+        message.getTimeSignatureInfo(numerator, denominator);
+        if (!notation::isWritableMeter(numerator, denominator))
+            continue;
+        // SMPTE files count no quarter notes: their first signature alone holds.
+        const double ppq = ticksPerQuarter > 0.0 ? message.getTimeStamp() / ticksPerQuarter : 0.0;
+        auto& meters = result.script.meters;
+        if (meters.size() == 1 && meters.front().ppq == 0.0 && i == 0)
+            result.script.beatsPerBar = juce::jlimit(1, 32, numerator * 4 / denominator);
+        if (ppq <= 0.0)
+            meters = {MeterPoint{0.0, numerator, denominator}};
+        else if (meters.back().ppq == ppq)
+            meters.back() = {ppq, numerator, denominator};
+        else if (ticksPerQuarter > 0.0)
+            meters.push_back({ppq, numerator, denominator});
     }
     result.script.lengthSeconds = clock.seconds(lastTick);
     return result;

@@ -41,25 +41,4 @@ private:
     std::vector<PlayRecord> collected;
 };
 
-// A played note: a voice from its start to its end, in seconds from the start of its pass.
-struct PlayedNote
-{
-    double startSeconds = 0.0;
-    double endSeconds = 0.0;
-    int string = 0; // 0 = low E
-    int fret = 0;
-    int note = 0;
-    float loudness = 0.0f;
-    PlayArticulation articulation = PlayArticulation::sustain;
-    bool chordNote = false;
-    int pass = 0;
-};
-
-// Pairs starts with their ends (a resumed voice sounds on to its next end; one that never ends lasts
-// until `endFrame`) and gives each note to the last pass that started at or before it.
-// `passStartFrames` ascends and begins with 0. The notes come in start order.
-std::vector<PlayedNote> pairPlayRecords(const std::vector<PlayRecord>& records, double sampleRate,
-                                        const std::vector<std::int64_t>& passStartFrames,
-                                        std::int64_t endFrame);
-
 } // namespace rasmet::render

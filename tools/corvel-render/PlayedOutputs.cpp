@@ -1,10 +1,11 @@
 #include "corvel-render/PlayedOutputs.h"
 
-#include "corvel-render/MusicXmlTab.h"
-#include "corvel-render/StringMidiFile.h"
-#include "corvel-render/TextTab.h"
+#include "notation/MusicXmlTab.h"
+#include "notation/StringMidiFile.h"
+#include "notation/TextTab.h"
 
 #include <cmath>
+#include <optional>
 
 namespace rasmet::render
 {
@@ -20,30 +21,30 @@ juce::String writePlayedOutputs(const PlayedRender& render,
                                 std::vector<std::unique_ptr<SafeFileWriter>>& outputs)
 {
     std::vector<std::int64_t> passStarts;
-    juce::StringArray names;
+    std::vector<notation::StringMidiTrack> tracks;
     for (std::size_t pass = 0; pass < render.passes.size(); ++pass)
     {
         // Where the render loop starts the pass: the frame of its time, rounded as it rounds.
         passStarts.push_back(
             std::llround(static_cast<double>(pass) * render.passPeriodSeconds * render.sampleRate));
-        names.add(render.passes[pass].name);
+        tracks.push_back({render.passes[pass].name, static_cast<double>(passStarts.back()) / render.sampleRate});
     }
-    const auto notes = pairPlayRecords(render.records, render.sampleRate, passStarts, render.endFrame);
+    const auto take = notation::pairPlayRecords(render.records, render.sampleRate, passStarts, render.endFrame);
 
-    std::optional<TabScore> score;
+    std::optional<notation::TabScore> score;
     for (auto& output : outputs)
     {
         const auto& file = output->target();
         if (file.hasFileExtension(".mid;.midi"))
         {
-            const auto bytes = stringMidiFile(render.once, notes, names);
+            const auto bytes = notation::stringMidiFile(render.chained.timeline(), take, tracks);
             output->write(bytes.getData(), bytes.getSize());
         }
         else
         {
             if (!score)
-                score = buildTabScore(render.once, render.passes, notes);
-            const auto text = isMusicXmlTab(file) ? musicXmlTab(*score) : textTab(*score);
+                score = notation::buildTabScore(render.once.timeline(), render.passes, take);
+            const auto text = isMusicXmlTab(file) ? notation::musicXmlTab(*score) : notation::textTab(*score);
             output->write(text.toRawUTF8(), text.getNumBytesAsUTF8());
         }
         if (auto result = output->finish(); !result.ok())

@@ -2,7 +2,8 @@
 
 #include "common/SafeFileWrite.h"
 #include "corvel-render/RenderOptions.h"
-#include "corvel-render/TabScore.h"
+#include "corvel-render/RenderScript.h"
+#include "notation/TabScore.h"
 
 #include <memory>
 
@@ -12,8 +13,9 @@ namespace rasmet::render
 // What one render played, for the files written from it.
 struct PlayedRender
 {
-    const RenderScript& once; // one pass of the input
-    const std::vector<PassGuitar>& passes;
+    const RenderScript& once;    // one pass of the input
+    const RenderScript& chained; // every pass, as rendered
+    const std::vector<notation::PassGuitar>& passes;
     const std::vector<PlayRecord>& records;
     double sampleRate = 48000.0;
     double passPeriodSeconds = 0.0;

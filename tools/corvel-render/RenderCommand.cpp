@@ -9,6 +9,7 @@
 #include "corvel-render/MidiFileScript.h"
 #include "corvel-render/OfflineRender.h"
 #include "corvel-render/ParameterAssignments.h"
+#include "corvel-render/PlayLog.h"
 #include "corvel-render/PlayedOutputs.h"
 #include "corvel-render/ProgressBar.h"
 #include "corvel-render/RenderOptions.h"
@@ -64,9 +65,10 @@ juce::String decibelText(float peak)
 std::atomic<bool> interrupted{false};
 
 // The guitar a pass plays, read once its sound is set.
-PassGuitar passGuitar(const CorvelProcessor& processor, const RenderOptions& options, int soundIndex)
+notation::PassGuitar passGuitar(const CorvelProcessor& processor, const RenderOptions& options,
+                                int soundIndex)
 {
-    PassGuitar guitar;
+    notation::PassGuitar guitar;
     if (soundIndex >= 0)
         guitar.name = soundNames()[soundIndex];
     else if (options.presetFile != juce::File())
@@ -74,7 +76,7 @@ PassGuitar passGuitar(const CorvelProcessor& processor, const RenderOptions& opt
     else
         guitar.name = "Guitar";
     guitar.tuning = processor.currentTuning();
-    guitar.strumSeconds = processor.getParameterValue("strum") / 1000.0;
+    guitar.midiProgram = notation::guitarMidiProgram(processor.guitarFamily());
     return guitar;
 }
 
@@ -145,7 +147,8 @@ int render(const RenderOptions& options)
     }
 
     const RenderScript once = script;
-    std::vector<PassGuitar> passes{passGuitar(processor, options, sounds.empty() ? -1 : sounds.front())};
+    std::vector<notation::PassGuitar> passes{
+        passGuitar(processor, options, sounds.empty() ? -1 : sounds.front())};
     script = chainPasses(script, static_cast<int>(sounds.size()));
     if (script.lengthSeconds > longestRenderSeconds)
         return fail("The input lasts " + juce::String(juce::roundToInt(script.lengthSeconds / 60.0)) +
@@ -205,6 +208,7 @@ int render(const RenderOptions& options)
         if (auto error = played->droppedError(); error.isNotEmpty())
             return fail(error);
         PlayedRender render{once,
+                            script,
                             passes,
                             played->records(),
                             options.sampleRate,

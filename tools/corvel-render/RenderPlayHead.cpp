@@ -1,6 +1,6 @@
 #include "corvel-render/RenderPlayHead.h"
 
-#include "corvel-render/TempoMap.h"
+#include "notation/MusicTime.h"
 
 #include <cmath>
 

@@ -24,11 +24,10 @@ RenderScript chainPasses(const RenderScript& once, int passes)
 
     RenderScript chained;
     chained.beatsPerBar = once.beatsPerBar;
-    chained.timeNumerator = once.timeNumerator;
-    chained.timeDenominator = once.timeDenominator;
     chained.stepBeats = once.stepBeats;
     chained.chords = once.chords; // positions inside one pass
     chained.tempo.clear();
+    chained.meters.clear();
     for (int pass = 0; pass < passes; ++pass)
     {
         const double offset = pass * period;
@@ -49,6 +48,11 @@ RenderScript chainPasses(const RenderScript& once, int passes)
         {
             event.seconds += offset;
             chained.midi.push_back(event);
+        }
+        for (auto meter : once.meters)
+        {
+            meter.ppq += pass * beatsPerPass;
+            chained.meters.push_back(meter);
         }
         for (auto point : once.tempo)
         {

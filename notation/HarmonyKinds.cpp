@@ -1,6 +1,6 @@
-#include "corvel-render/HarmonyKinds.h"
+#include "notation/HarmonyKinds.h"
 
-namespace rasmet::render
+namespace rasmet::notation
 {
 namespace
 {
@@ -71,4 +71,4 @@ HarmonyKind harmonyKindForSuffix(const juce::String& suffix)
     return {"other", ""};
 }
 
-} // namespace rasmet::render
+} // namespace rasmet::notation

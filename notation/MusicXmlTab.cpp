@@ -1,12 +1,12 @@
-#include "corvel-render/MusicXmlTab.h"
+#include "notation/MusicXmlTab.h"
 
-#include "corvel-render/HarmonyKinds.h"
 #include "harmony/NoteNames.h"
+#include "notation/HarmonyKinds.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace rasmet::render
+namespace rasmet::notation
 {
 namespace
 {
@@ -14,57 +14,8 @@ const char* const doctype =
     R"(<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 4.0 Partwise//EN" )"
     R"("http://www.musicxml.org/dtds/partwise.dtd">)";
 
-// A written note value and its length in divisions.
-struct NoteValue
-{
-    const char* type;
-    bool dotted;
-    bool triplet;
-    int units;
-};
-
-std::vector<NoteValue> noteValues(int divisions)
-{
-    struct Type
-    {
-        const char* name;
-        double quarters;
-    };
-    const Type types[] = {{"whole", 4.0}, {"half", 2.0},   {"quarter", 1.0}, {"eighth", 0.5},
-                          {"16th", 0.25}, {"32nd", 0.125}, {"64th", 0.0625}};
-    std::vector<NoteValue> values;
-    auto add = [&](const char* name, double units, bool dotted, bool triplet)
-    {
-        if (units >= 1.0 && std::abs(units - std::round(units)) < 1.0e-9)
-            values.push_back({name, dotted, triplet, static_cast<int>(std::lround(units))});
-    };
-    for (const auto& type : types)
-    {
-        add(type.name, type.quarters * divisions, false, false);
-        add(type.name, type.quarters * 1.5 * divisions, true, false);
-        add(type.name, type.quarters * divisions * 2.0 / 3.0, false, true);
-    }
-    std::stable_sort(values.begin(), values.end(),
-                     [](const NoteValue& a, const NoteValue& b) { return a.units > b.units; });
-    return values;
-}
-
-// A duration written as tied note values, longest first. A value of one division always exists,
-// since the grid is built from written values.
-std::vector<NoteValue> splitDuration(int units, const std::vector<NoteValue>& values)
-{
-    std::vector<NoteValue> pieces;
-    while (units > 0)
-    {
-        auto value =
-            std::find_if(values.begin(), values.end(), [&](const NoteValue& v) { return v.units <= units; });
-        if (value == values.end())
-            break;
-        pieces.push_back(*value);
-        units -= value->units;
-    }
-    return pieces;
-}
+constexpr int palmMuteLine = 1;
+constexpr int letRingLine = 2;
 
 void addText(juce::XmlElement& parent, const char* name, const juce::String& text)
 {
@@ -144,22 +95,28 @@ void addTempo(juce::XmlElement& measure, double bpm)
     direction->createNewChildElement("sound")->setAttribute("tempo", rounded);
 }
 
-void addAttributes(juce::XmlElement& measure, const TabScore& score, const StringTuning& tuning)
+void addAttributes(juce::XmlElement& measure, const TabScore& score, const TabPart& part,
+                   const TabMeasure& source, bool first)
 {
+    if (!first && !source.meterChanges)
+        return;
     auto* attributes = measure.createNewChildElement("attributes");
-    addText(*attributes, "divisions", juce::String(score.divisions));
+    if (first)
+        addText(*attributes, "divisions", juce::String(score.divisions));
     auto* time = attributes->createNewChildElement("time");
-    addText(*time, "beats", juce::String(score.beats));
-    addText(*time, "beat-type", juce::String(score.beatType));
+    addText(*time, "beats", juce::String(source.beats));
+    addText(*time, "beat-type", juce::String(source.beatType));
+    if (!first)
+        return;
     auto* clef = attributes->createNewChildElement("clef");
     addText(*clef, "sign", "TAB");
     addText(*clef, "line", "5");
     auto* details = attributes->createNewChildElement("staff-details");
     addText(*details, "staff-lines", "6");
-    // Line 1 is the bottom line: the low E string.
+    // Line 1 is the bottom line: the low E string. The open strings as tuned; the capo raises them.
     for (int line = 1; line <= 6; ++line)
     {
-        const int open = tuning.openNotes[static_cast<std::size_t>(line - 1)];
+        const int open = part.tuning.openNotes[static_cast<std::size_t>(line - 1)];
         auto* staffTuning = details->createNewChildElement("staff-tuning");
         staffTuning->setAttribute("line", line);
         const auto [step, alter] = spelling(open);
@@ -168,8 +125,8 @@ void addAttributes(juce::XmlElement& measure, const TabScore& score, const Strin
             addText(*staffTuning, "tuning-alter", juce::String(alter));
         addText(*staffTuning, "tuning-octave", juce::String(open / 12 - 1));
     }
-    if (tuning.capo > 0)
-        addText(*details, "capo", juce::String(tuning.capo));
+    if (part.tuning.capo > 0)
+        addText(*details, "capo", juce::String(part.tuning.capo));
 }
 
 void addConnection(juce::XmlElement& notations, juce::XmlElement*& technical, TabConnection kind,
@@ -177,27 +134,34 @@ void addConnection(juce::XmlElement& notations, juce::XmlElement*& technical, Ta
 {
     if (kind == TabConnection::none)
         return;
-    juce::XmlElement* element = nullptr;
     if (kind == TabConnection::slideUp || kind == TabConnection::slideDown)
-        element = notations.createNewChildElement("slide");
-    else
     {
-        if (technical == nullptr)
-            technical = notations.createNewChildElement("technical");
-        element =
-            technical->createNewChildElement(kind == TabConnection::hammerOn ? "hammer-on" : "pull-off");
-        if (juce::String(type) == "start")
-            element->addTextElement(kind == TabConnection::hammerOn ? "H" : "P");
+        auto* slide = notations.createNewChildElement("slide");
+        slide->setAttribute("type", type);
+        slide->setAttribute("number", string);
+        return;
     }
+    // The slur is what notation programs draw; the technical mark says which it is.
+    auto* slur = notations.createNewChildElement("slur");
+    slur->setAttribute("type", type);
+    slur->setAttribute("number", string);
+    if (technical == nullptr)
+        technical = notations.createNewChildElement("technical");
+    auto* element =
+        technical->createNewChildElement(kind == TabConnection::hammerOn ? "hammer-on" : "pull-off");
     element->setAttribute("type", type);
     element->setAttribute("number", string);
+    if (juce::String(type) == "start")
+        element->addTextElement(kind == TabConnection::hammerOn ? "H" : "P");
 }
 
-void addNote(juce::XmlElement& measure, const TabNote* note, bool chord, const NoteValue& value,
-             bool firstPiece, bool lastPiece)
+void addNote(juce::XmlElement& measure, const TabEvent& event, const TabNote* note, bool firstOfChord,
+             int unitsPerDivision)
 {
     auto* element = measure.createNewChildElement("note");
-    if (chord)
+    if (event.grace)
+        element->createNewChildElement("grace")->setAttribute("slash", "yes");
+    if (!firstOfChord)
         element->createNewChildElement("chord");
     if (note == nullptr)
         element->createNewChildElement("rest");
@@ -210,89 +174,141 @@ void addNote(juce::XmlElement& measure, const TabNote* note, bool chord, const N
             addText(*pitch, "alter", juce::String(alter));
         addText(*pitch, "octave", juce::String(note->midiNote / 12 - 1));
     }
-    addText(*element, "duration", juce::String(value.units));
-    const bool tieStop = note != nullptr && (note->tieStop || !firstPiece);
-    const bool tieStart = note != nullptr && (note->tieStart || !lastPiece);
+    if (!event.grace)
+        addText(*element, "duration", juce::String(event.duration / unitsPerDivision));
+    const bool tieStop = note != nullptr && note->tieStop;
+    const bool tieStart = note != nullptr && note->tieStart;
     if (tieStop)
         element->createNewChildElement("tie")->setAttribute("type", "stop");
     if (tieStart)
         element->createNewChildElement("tie")->setAttribute("type", "start");
     addText(*element, "voice", "1");
-    addText(*element, "type", value.type);
-    if (value.dotted)
+    addText(*element, "type", event.value.type);
+    if (event.value.dotted)
         element->createNewChildElement("dot");
-    if (value.triplet)
+    if (event.value.triplet)
     {
         auto* modification = element->createNewChildElement("time-modification");
         addText(*modification, "actual-notes", "3");
         addText(*modification, "normal-notes", "2");
     }
+
+    const bool marksChord = firstOfChord && (event.tupletStart || event.tupletStop || event.accent ||
+                                             event.strum != StrokeDirection::none);
+    if (note == nullptr && !marksChord)
+        return;
+    auto* notations = element->createNewChildElement("notations");
+    if (firstOfChord && event.tupletStart)
+    {
+        auto* tuplet = notations->createNewChildElement("tuplet");
+        tuplet->setAttribute("type", "start");
+        tuplet->setAttribute("bracket", "yes");
+    }
+    if (firstOfChord && event.tupletStop)
+        notations->createNewChildElement("tuplet")->setAttribute("type", "stop");
+    if (firstOfChord && event.accent)
+        notations->createNewChildElement("articulations")->createNewChildElement("accent");
     if (note == nullptr)
         return;
-
-    auto* notations = element->createNewChildElement("notations");
     if (tieStop)
         notations->createNewChildElement("tied")->setAttribute("type", "stop");
     if (tieStart)
         notations->createNewChildElement("tied")->setAttribute("type", "start");
     juce::XmlElement* technical = nullptr;
-    if (firstPiece)
-        addConnection(*notations, technical, note->fromPrevious, "stop", note->string);
-    if (lastPiece)
-        addConnection(*notations, technical, note->toNext, "start", note->string);
+    addConnection(*notations, technical, note->fromPrevious, "stop", note->string);
+    addConnection(*notations, technical, note->toNext, "start", note->string);
     if (technical == nullptr)
         technical = notations->createNewChildElement("technical");
-    if (note->articulation == PlayArticulation::harmonic)
+    // A down strum is a downward pick stroke, an up strum an upward one.
+    if (firstOfChord && event.strum == StrokeDirection::down)
+        technical->createNewChildElement("down-bow");
+    if (firstOfChord && event.strum == StrokeDirection::up)
+        technical->createNewChildElement("up-bow");
+    if (note->harmonic == TabHarmonic::natural)
         technical->createNewChildElement("harmonic")->createNewChildElement("natural");
+    if (note->harmonic == TabHarmonic::artificial)
+    {
+        auto* harmonic = technical->createNewChildElement("harmonic");
+        harmonic->createNewChildElement("artificial");
+        harmonic->createNewChildElement("touching-pitch");
+    }
     addText(*technical, "string", juce::String(note->string));
     addText(*technical, "fret", juce::String(note->fret));
     if (note->articulation == PlayArticulation::mute)
         addText(*element->createNewChildElement("play"), "mute", "palm");
 }
 
-void addEvent(juce::XmlElement& measure, const TabEvent& event, const std::vector<NoteValue>& values)
+void addEvent(juce::XmlElement& measure, const TabEvent& event, int unitsPerDivision)
 {
-    const auto pieces = splitDuration(event.duration, values);
-    for (std::size_t p = 0; p < pieces.size(); ++p)
-    {
-        const bool first = p == 0;
-        const bool last = p + 1 == pieces.size();
-        if (event.notes.empty())
-            addNote(measure, nullptr, false, pieces[p], first, last);
-        for (std::size_t n = 0; n < event.notes.size(); ++n)
-            addNote(measure, &event.notes[n], n > 0, pieces[p], first, last);
-    }
+    if (event.notes.empty())
+        addNote(measure, event, nullptr, true, unitsPerDivision);
+    for (std::size_t n = 0; n < event.notes.size(); ++n)
+        addNote(measure, event, &event.notes[n], n == 0, unitsPerDivision);
 }
 
-void addMeasure(juce::XmlElement& part, const TabScore& score, const TabPart& source, std::size_t index,
-                const std::vector<NoteValue>& values)
+void addSpanStart(juce::XmlElement& measure, const TabSpan& span)
+{
+    auto* direction = measure.createNewChildElement("direction");
+    direction->setAttribute("placement", "above");
+    addText(*direction->createNewChildElement("direction-type"), "words",
+            span.kind == TabSpan::Kind::palmMute ? "P.M." : "let ring");
+    auto* dashes = direction->createNewChildElement("direction-type")->createNewChildElement("dashes");
+    dashes->setAttribute("type", "start");
+    dashes->setAttribute("number", span.kind == TabSpan::Kind::palmMute ? palmMuteLine : letRingLine);
+}
+
+void addSpanStop(juce::XmlElement& measure, const TabSpan& span)
+{
+    auto* direction = measure.createNewChildElement("direction");
+    direction->setAttribute("placement", "above");
+    auto* dashes = direction->createNewChildElement("direction-type")->createNewChildElement("dashes");
+    dashes->setAttribute("type", "stop");
+    dashes->setAttribute("number", span.kind == TabSpan::Kind::palmMute ? palmMuteLine : letRingLine);
+}
+
+void addMeasure(juce::XmlElement& part, const TabScore& score, const TabPart& source, std::size_t index)
 {
     const auto& measure = source.measures[index];
     auto* element = part.createNewChildElement("measure");
     element->setAttribute("number", static_cast<int>(index + 1));
-    if (index == 0)
-        addAttributes(*element, score, source.tuning);
+    addAttributes(*element, score, source, measure, index == 0);
 
-    if (measure.events.size() == 1 && measure.events[0].notes.empty() && measure.harmonies.empty())
+    // A span stops at the first event boundary at or after its end.
+    int boundary = measure.start;
+    auto stopUpTo = [&](int at)
     {
-        for (const auto& tempo : measure.tempos)
-            addTempo(*element, tempo.bpm);
-        auto* rest = element->createNewChildElement("note");
-        rest->createNewChildElement("rest")->setAttribute("measure", "yes");
-        addText(*rest, "duration", juce::String(score.barUnits));
-        addText(*rest, "voice", "1");
-        return;
-    }
+        for (const auto& span : source.spans)
+            if (span.end > span.start && span.end > boundary && span.end <= at)
+                addSpanStop(*element, span);
+        boundary = at;
+    };
+    int previous = -1;
     for (const auto& event : measure.events)
     {
-        for (const auto& tempo : measure.tempos)
-            if (tempo.position == event.position)
-                addTempo(*element, tempo.bpm);
-        for (const auto& harmony : measure.harmonies)
-            if (harmony.position == event.position)
-                addHarmony(*element, harmony.chord);
-        addEvent(*element, event, values);
+        const int at = measure.start + event.position;
+        if (at != previous)
+        {
+            if (at > boundary)
+                stopUpTo(at);
+            for (const auto& tempo : measure.tempos)
+                if (tempo.position == event.position)
+                    addTempo(*element, tempo.bpm);
+            for (const auto& harmony : measure.harmonies)
+                if (harmony.position == event.position)
+                    addHarmony(*element, harmony.chord);
+            for (const auto& span : source.spans)
+                if (span.start == at && span.end > span.start)
+                    addSpanStart(*element, span);
+            previous = at;
+        }
+        addEvent(*element, event, TabScore::unitsPerQuarter / score.divisions);
     }
+    stopUpTo(measure.start + measure.length);
+}
+
+juce::String instrumentId(std::size_t part)
+{
+    return "P" + juce::String(static_cast<int>(part + 1)) + "-I1";
 }
 } // namespace
 
@@ -302,22 +318,31 @@ juce::String musicXmlTab(const TabScore& score)
     root.setAttribute("version", "4.0");
     auto* identification = root.createNewChildElement("identification");
     auto* encoding = identification->createNewChildElement("encoding");
-    addText(*encoding, "software", "Halvern Corvel corvel-render"); // no date: a render repeats byte for byte
+    addText(*encoding, "software", "Halvern Corvel"); // no date: the same playing writes the same bytes
 
     auto* partList = root.createNewChildElement("part-list");
     for (std::size_t p = 0; p < score.parts.size(); ++p)
     {
+        const auto& part = score.parts[p];
         auto* scorePart = partList->createNewChildElement("score-part");
         scorePart->setAttribute("id", "P" + juce::String(static_cast<int>(p + 1)));
-        addText(*scorePart, "part-name", score.parts[p].name);
+        addText(*scorePart, "part-name", part.name);
+        // Notation programs choose the instrument, and its sound, from these.
+        auto* instrument = scorePart->createNewChildElement("score-instrument");
+        instrument->setAttribute("id", instrumentId(p));
+        addText(*instrument, "instrument-name", "Electric Guitar");
+        addText(*instrument, "instrument-sound", "pluck.guitar.electric");
+        auto* midi = scorePart->createNewChildElement("midi-instrument");
+        midi->setAttribute("id", instrumentId(p));
+        addText(*midi, "midi-channel", juce::String(static_cast<int>(p % 15 + (p % 15 >= 9 ? 2 : 1))));
+        addText(*midi, "midi-program", juce::String(part.midiProgram));
     }
-    const auto values = noteValues(score.divisions);
     for (std::size_t p = 0; p < score.parts.size(); ++p)
     {
         auto* part = root.createNewChildElement("part");
         part->setAttribute("id", "P" + juce::String(static_cast<int>(p + 1)));
         for (std::size_t m = 0; m < score.parts[p].measures.size(); ++m)
-            addMeasure(*part, score, score.parts[p], m, values);
+            addMeasure(*part, score, score.parts[p], m);
     }
 
     auto format = juce::XmlElement::TextFormat().withoutHeader();
@@ -325,4 +350,4 @@ juce::String musicXmlTab(const TabScore& score)
            root.toString(format);
 }
 
-} // namespace rasmet::render
+} // namespace rasmet::notation

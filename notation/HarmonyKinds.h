@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace rasmet::render
+namespace rasmet::notation
 {
 
 // A chord quality as MusicXML names it: a `kind` value and the degrees added to or altered in it,
@@ -16,4 +16,4 @@ struct HarmonyKind
 // The MusicXML form of a chord library quality suffix; "other" for one it does not know.
 HarmonyKind harmonyKindForSuffix(const juce::String& suffix);
 
-} // namespace rasmet::render
+} // namespace rasmet::notation
