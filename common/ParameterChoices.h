@@ -63,6 +63,27 @@ enum class DelaySync : int
 inline constexpr std::array<const char*, 7> delaySyncNames{"Free time", "1/16",       "1/8", "1/8 dotted",
                                                            "1/4",       "1/4 dotted", "1/2"};
 
+inline constexpr std::array<const char*, 4> ampTypeNames{"Direct / DI", "Clean", "Crunch", "Lead"};
+
+inline constexpr std::array<const char*, 4> pickingPatternNames{"Ascending", "Descending", "Up and down",
+                                                                "Random"};
+inline constexpr std::array<const char*, 4> pickingRateNames{"1/4", "1/8", "1/16", "1/8 triplet"};
+
+// The five guitars by family index. The guitarModel choice holds the first two; the other three
+// are chosen by their own switches.
+inline constexpr int guitarFamilyCount = 5;
+inline constexpr std::array<const char*, guitarFamilyCount> guitarFamilyNames{
+    "Archtop / Shinyguitar", "Humbucker / Emily", "S-style / Tex-Mex", "T-style / FlameStudios",
+    "SG Lead / EG-IPT"};
+inline constexpr int guitarModelChoiceCount = 2;
+
+inline constexpr std::array<const char*, 2> tStylePickupNames{"Bridge", "Neck"};
+inline constexpr std::array<const char*, 2> tStyleArticulationNames{"Sustain", "Recorded mute"};
+// The editor's narrow combo names the recorded mute by its short name.
+inline constexpr std::array<const char*, 2> tStyleArticulationShortNames{"Sustain", "Muted"};
+inline constexpr std::array<const char*, 4> leadArticulationNames{"Picked", "Slide", "Legato",
+                                                                  "Natural harmonic"};
+
 inline constexpr int pedalModelCount = 4;
 inline constexpr std::array<const char*, pedalModelCount> pedalModelNames{
     "808 Overdrive / TS808", "DS Distortion / DS-1", "Rodent / RAT", "Pi Fuzz / Big Muff"};
@@ -82,11 +103,12 @@ constexpr int choiceIndex(Choice choice) noexcept
 }
 
 template <size_t count>
-juce::StringArray choiceTexts(const std::array<const char*, count>& names)
+juce::StringArray choiceTexts(const std::array<const char*, count>& names, size_t first = 0,
+                              size_t end = count)
 {
     juce::StringArray texts;
-    for (const auto* name : names)
-        texts.add(name);
+    for (size_t i = first; i < end && i < count; ++i)
+        texts.add(names[i]);
     return texts;
 }
 

@@ -60,7 +60,7 @@ void addInstrumentParameters(Layout& layout, const HarmonyChoiceNames& names)
 {
     addFloat(layout, Param::microphone, "Microphone blend", 0, 100, 0);
     addFloat(layout, Param::releaseNoise, "Recorded release", 0, 100, 18);
-    addChoice(layout, Param::ampType, "Amplifier", {"Direct / DI", "Clean", "Crunch", "Lead"}, 1);
+    addChoice(layout, Param::ampType, "Amplifier", choiceTexts(ampTypeNames), 1);
     addFloat(layout, Param::ampGain, "Amp gain", 0, 42, 12);
     addFloat(layout, Param::ampBass, "Amp bass", -12, 12, 0);
     addFloat(layout, Param::ampMid, "Amp middle", -12, 12, 0);
@@ -83,9 +83,8 @@ void addInstrumentParameters(Layout& layout, const HarmonyChoiceNames& names)
     addFloat(layout, Param::tempo, "Internal tempo", 40, 240, 100);
     addSwitch(layout, Param::ring, "Let notes ring", false);
     addSwitch(layout, Param::arp, "Arpeggiator", false);
-    addChoice(layout, Param::pattern, "Picking pattern", {"Ascending", "Descending", "Up and down", "Random"},
-              0);
-    addChoice(layout, Param::division, "Picking rate", {"1/4", "1/8", "1/16", "1/8 triplet"}, 1);
+    addChoice(layout, Param::pattern, "Picking pattern", choiceTexts(pickingPatternNames), 0);
+    addChoice(layout, Param::division, "Picking rate", choiceTexts(pickingRateNames), 1);
     addTableRow(layout, Param::tone, "Tone");
     addTableRow(layout, Param::body, "Body EQ");
     addTableRow(layout, Param::chorus, "Chorus mix");
@@ -132,13 +131,14 @@ void addSwitchesAndGuitarParameters(Layout& layout)
     {
         const int base = standardOpenNotes[s];
         const auto stringNumber = juce::String(guitarStringCount - static_cast<int>(s));
-        addInt(layout, stringTuningParams[s], "String " + stringNumber + " open tuning", base - 12, base + 12,
-               base);
+        addInt(layout, stringTuningParams[s], "String " + stringNumber + " open tuning",
+               lowestOpenNote(static_cast<int>(s)), highestOpenNote(static_cast<int>(s)), base);
         addSwitch(layout, stringSwitchParams[s], "Chord string " + stringNumber, true);
     }
 
     addInt(layout, Param::capo, "Capo fret", 0, 12, 0);
-    addChoice(layout, Param::guitarModel, "Guitar model", {"Archtop / Shinyguitar", "Humbucker / Emily"}, 0);
+    addChoice(layout, Param::guitarModel, "Guitar model",
+              choiceTexts(guitarFamilyNames, 0, guitarModelChoiceCount), 0);
     addSwitch(layout, Param::pedalEnabled, "Distortion pedal enabled", false);
     addChoice(layout, Param::pedalModel, "Distortion pedal model", choiceTexts(pedalModelNames), 0);
     addFloat(layout, Param::pedalDrive, "Pedal drive", 0, 100, 45);
@@ -147,14 +147,13 @@ void addSwitchesAndGuitarParameters(Layout& layout)
     addFloat(layout, Param::pedalMix, "Pedal dry / wet", 0, 100, 100);
     addSwitch(layout, Param::sStyle, "S-style guitar", false);
     addSwitch(layout, Param::tStyle, "T-style guitar", false);
-    addChoice(layout, Param::tPickup, "T-style pickup", {"Bridge", "Neck"}, 0);
-    addChoice(layout, Param::tArticulation, "T-style articulation", {"Sustain", "Recorded mute"}, 0);
+    addChoice(layout, Param::tPickup, "T-style pickup", choiceTexts(tStylePickupNames), 0);
+    addChoice(layout, Param::tArticulation, "T-style articulation", choiceTexts(tStyleArticulationNames), 0);
     addFloat(layout, Param::gestureLevel, "Recorded gesture level", 0, 100, 50);
     addSwitch(layout, Param::gestureKeys, "Recorded gesture MIDI keys", false);
     addSwitch(layout, Param::archtopGestureKeys, "Archtop gesture MIDI keys", false);
     addSwitch(layout, Param::sgLead, "SG Lead guitar", false);
-    addChoice(layout, Param::leadArticulation, "SG Lead articulation",
-              {"Picked", "Slide", "Legato", "Natural harmonic"}, 0);
+    addChoice(layout, Param::leadArticulation, "SG Lead articulation", choiceTexts(leadArticulationNames), 0);
 }
 } // namespace
 

@@ -39,7 +39,7 @@ public:
 
     void setParameter(Param parameter, float realValue) override
     {
-        processor.setParameterFromEditor(juce::String(parameterId(parameter).data()), realValue);
+        processor.setParameterFromEditor(parameter, realValue);
     }
     void selectGuitarFamily(int family) override { processor.selectGuitarFamily(family); }
     void selectFactorySound(int index) override { processor.presets.selectFactorySound(index); }
@@ -59,6 +59,12 @@ CorvelProcessor::CorvelProcessor(juce::File presetFolder)
                                   olderSchemaParameterCounts(), std::move(presetFolder)),
       effects(std::make_unique<EffectChain>(values))
 {
+    for (size_t i = 0; i < hostParameters.size(); ++i)
+    {
+        const auto id = parameterIds[i];
+        hostParameters[i] = parameters.getParameter(juce::String(id.data(), id.size()));
+        jassert(hostParameters[i] != nullptr);
+    }
 }
 
 CorvelProcessor::~CorvelProcessor() = default;
@@ -177,6 +183,9 @@ void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     tempo.store(settings.tempo, std::memory_order_relaxed);
 
     engine.applySettings(settings);
+    if (chordKeyDropRequested.load(std::memory_order_relaxed) &&
+        chordKeyDropRequested.exchange(false, std::memory_order_acq_rel))
+        engine.dropChordKey();
     const auto* override = sampleSetOverride.load(std::memory_order_acquire);
     engine.setSampleSet(override != nullptr ? override : samples->getSampleSet(slot));
 
@@ -270,14 +279,24 @@ bool CorvelProcessor::postEditorEvent(const EditorEvent& event) noexcept
     return false;
 }
 
+void CorvelProcessor::setParameterFromEditor(Param p, float value)
+{
+    auto& parameter = hostParameter(p);
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost(parameter.convertTo0to1(value));
+    parameter.endChangeGesture();
+}
+
 void CorvelProcessor::setParameterFromEditor(const juce::String& parameterId, float value)
 {
-    if (auto* parameter = parameters.getParameter(parameterId))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-        parameter->endChangeGesture();
-    }
+    if (const int index = parameterIndexOf(parameterId.toRawUTF8()); index >= 0)
+        setParameterFromEditor(static_cast<Param>(index), value);
+}
+
+void CorvelProcessor::clearChordKey() noexcept
+{
+    engine.clearShownChordKey();
+    chordKeyDropRequested.store(true, std::memory_order_release);
 }
 
 float CorvelProcessor::getParameterValue(const juce::String& parameterId) const noexcept
@@ -304,35 +323,35 @@ int CorvelProcessor::sampleSetIndex() const noexcept
 
 void CorvelProcessor::selectGuitarFamily(int family)
 {
-    if (family < 0 || family > 4)
+    if (family < 0 || family >= guitarFamilyCount)
         return;
-    setParameterFromEditor("sgLead", family == sgLeadFamily ? 1.0f : 0.0f);
+    setParameterFromEditor(Param::sgLead, family == sgLeadFamily ? 1.0f : 0.0f);
     if (family == archtopFamily || family == humbuckerFamily)
     {
-        setParameterFromEditor("guitarModel", static_cast<float>(family));
-        setParameterFromEditor("sStyle", 0.0f);
-        setParameterFromEditor("tStyle", 0.0f);
+        setParameterFromEditor(Param::guitarModel, static_cast<float>(family));
+        setParameterFromEditor(Param::sStyle, 0.0f);
+        setParameterFromEditor(Param::tStyle, 0.0f);
     }
     else if (family == sStyleFamily)
     {
-        setParameterFromEditor("sStyle", 1.0f);
-        setParameterFromEditor("tStyle", 0.0f);
+        setParameterFromEditor(Param::sStyle, 1.0f);
+        setParameterFromEditor(Param::tStyle, 0.0f);
     }
     else if (family == tStyleFamily)
     {
-        setParameterFromEditor("tStyle", 1.0f);
+        setParameterFromEditor(Param::tStyle, 1.0f);
     }
     else
     {
-        setParameterFromEditor("sStyle", 0.0f);
-        setParameterFromEditor("tStyle", 0.0f);
+        setParameterFromEditor(Param::sStyle, 0.0f);
+        setParameterFromEditor(Param::tStyle, 0.0f);
     }
 }
 
 juce::StringArray CorvelProcessor::guitarModelNames()
 {
     juce::StringArray names;
-    for (const char* name : rasmet::guitarModelNames)
+    for (const char* name : guitarFamilyNames)
         names.add(name);
     return names;
 }
@@ -395,9 +414,7 @@ ChordShape CorvelProcessor::currentChordShape() const noexcept
 
 int CorvelProcessor::liveFret(int string) const noexcept
 {
-    if (string < 0 || string >= guitarStringCount)
-        return -1;
-    return engine.voiceObservables().shownFret[static_cast<size_t>(string)].load(std::memory_order_relaxed);
+    return engine.voiceObservables().fretShownOn(string);
 }
 
 int CorvelProcessor::lastGesture() const noexcept
@@ -407,10 +424,7 @@ int CorvelProcessor::lastGesture() const noexcept
 
 std::int64_t CorvelProcessor::gestureTriggerCount(int gesture) const noexcept
 {
-    const auto& counts = engine.voiceObservables().gestureCounts;
-    if (gesture < 0 || gesture >= static_cast<int>(counts.size()))
-        return 0;
-    return counts[static_cast<size_t>(gesture)].load(std::memory_order_relaxed);
+    return engine.voiceObservables().gestureStarts(gesture);
 }
 
 } // namespace rasmet

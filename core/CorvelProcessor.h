@@ -12,6 +12,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -64,7 +65,14 @@ public:
     //==============================================================================
     // Message thread.
     bool postEditorEvent(const EditorEvent& event) noexcept;
+    // A parameter set to a real-unit value as one host change gesture; an unknown ID does nothing.
+    void setParameterFromEditor(Param parameter, float value);
     void setParameterFromEditor(const juce::String& parameterId, float value);
+    // The host parameter object, resolved once at construction.
+    juce::RangedAudioParameter& hostParameter(Param parameter) const noexcept
+    {
+        return *hostParameters[static_cast<size_t>(parameter)];
+    }
     float getParameterValue(const juce::String& parameterId) const noexcept;
     bool isStringEnabled(int string) const noexcept;
     int guitarFamily() const noexcept;
@@ -95,6 +103,10 @@ public:
     // Pitch class and MIDI note of the chord key last played, -1 when none.
     int chordKeysRoot() const noexcept { return engine.lastChordPitchClass(); }
     int chordKey() const noexcept { return engine.lastChordKey(); }
+    // A chord chosen in the editor replaces the chord key's: shown at once, played from the next block.
+    void clearChordKey() noexcept;
+    // The engine's observables, in one record of atomic words.
+    const EngineObservables& engineObservables() const noexcept { return engine.observables(); }
     // The gesture started last (-1 before the first) and how often each gesture has started.
     int lastGesture() const noexcept;
     std::int64_t gestureTriggerCount(int gesture) const noexcept;
@@ -121,8 +133,10 @@ public:
     TuningStore& tuningStore() noexcept { return tunings; }
     const ChordLibrary& chordLibrary() const noexcept { return chords; }
 
-    // Audio thread (and tests that drive it): the engine and the last settings it was given.
+    // Audio thread (and tests that drive it): the engine and the last settings it was given. The
+    // editor reads engineObservables() instead.
     const GuitarEngine& guitarEngine() const noexcept { return engine; }
+    GuitarEngine& guitarEngine() noexcept { return engine; }
     // Offline tools: what the engine plays goes into `records` (null detaches). Attach or detach only
     // between blocks; the plug-in attaches none.
     void attachPlayRecords(PlayRecordQueue* records) noexcept { engine.attachPlayRecords(records); }
@@ -162,6 +176,7 @@ private:
     GuitarEngine engine;
     juce::AudioProcessorValueTreeState parameters;
     ParameterValues values;
+    std::array<juce::RangedAudioParameter*, parameterCount> hostParameters{};
     GuitarPresets presets;
 
     // Editor page indices, kept in the state document.
@@ -176,6 +191,7 @@ private:
 
     EditorEventQueue events;
     std::atomic<bool> resetRequested{false};
+    std::atomic<bool> chordKeyDropRequested{false};
     std::atomic<const SampleSet*> sampleSetOverride{nullptr};
 
     std::unique_ptr<EffectChain> effects;

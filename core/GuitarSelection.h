@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include "common/ParameterChoices.h"
 
 namespace rasmet
 {
@@ -16,10 +16,7 @@ enum GuitarFamily : int
     sgLeadFamily = 4
 };
 
-// The five guitars as the editor lists them, by family index.
-inline constexpr std::array<const char*, 5> guitarModelNames{"Archtop / Shinyguitar", "Humbucker / Emily",
-                                                             "S-style / Tex-Mex", "T-style / FlameStudios",
-                                                             "SG Lead / EG-IPT"};
+static_assert(sgLeadFamily + 1 == guitarFamilyCount, "guitarFamilyNames lists every family");
 
 // The family chosen by the guitar switches, by priority: SG Lead, T-style, S-style, then the model choice.
 int guitarFamilyOf(const ParameterValues& values) noexcept;

@@ -19,7 +19,7 @@ std::size_t at(int index) noexcept
 } // namespace
 
 GuitarEngine::GuitarEngine(const ChordLibrary& chords)
-    : chordLibrary(chords), voiceLayer(current, heldKeys, random), shapes(chords)
+    : chordLibrary(chords), voiceLayer(current, heldKeys, random, observed.voices), shapes(chords)
 {
     prepare(48000.0);
 }
@@ -76,12 +76,7 @@ void GuitarEngine::applySettings(const PerformanceSettings& next) noexcept
     voiceLayer.followSettings();
 
     if (chordChanged)
-    {
-        queue.clear();
-        publishChord(-1);
-        chord.fromKey = false;
-        chord.lastKey = -1;
-    }
+        dropChordKey();
 
     const int mask = current.stringMask;
     // Every block hands its settings over: with every string on, the voices need no look.
@@ -251,11 +246,18 @@ void GuitarEngine::forgetChord() noexcept
     publishChord(-1);
 }
 
+void GuitarEngine::dropChordKey() noexcept
+{
+    queue.clear();
+    publishChord(-1);
+    chord.fromKey = false;
+    chord.lastKey = -1;
+}
+
 void GuitarEngine::publishChord(int key) noexcept
 {
     chordKeyMirror = key;
-    observedPitchClass.store(key >= 0 ? key % 12 : -1, std::memory_order_relaxed);
-    observedChordKey.store(key, std::memory_order_relaxed);
+    observed.chordKey.store(key, std::memory_order_relaxed);
 }
 
 void GuitarEngine::releaseAllVoices(double ms) noexcept

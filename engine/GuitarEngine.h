@@ -2,6 +2,7 @@
 
 #include "engine/ChordKeyState.h"
 #include "engine/ChordShapeCache.h"
+#include "engine/EngineObservables.h"
 #include "engine/EngineRandom.h"
 #include "engine/HeldKeys.h"
 #include "engine/NoteEventQueue.h"
@@ -51,16 +52,23 @@ public:
     const PerformanceSettings& settings() const noexcept { return current; }
     ChordShape currentChordShape() noexcept;
 
-    // Observables for the editor.
-    const VoiceObservables& voiceObservables() const noexcept { return voiceLayer.observables(); }
-    int lastChordPitchClass() const noexcept { return observedPitchClass.load(std::memory_order_relaxed); }
-    int lastChordKey() const noexcept { return observedChordKey.load(std::memory_order_relaxed); }
+    // What other threads read of the engine, in one record of atomic words.
+    const EngineObservables& observables() const noexcept { return observed; }
+    const VoiceObservables& voiceObservables() const noexcept { return observed.voices; }
+    int lastChordPitchClass() const noexcept { return observed.lastChordPitchClass(); }
+    int lastChordKey() const noexcept { return observed.lastChordKey(); }
+
+    // Drops the chord key's chord for the parameters' one, as a chord chosen in the editor does.
+    void dropChordKey() noexcept;
+    // Any thread: shows no chord key until the next is played. Pair it with dropChordKey() at the
+    // next block, which drops the engine's own copy.
+    void clearShownChordKey() noexcept { observed.chordKey.store(-1, std::memory_order_relaxed); }
 
     // Reports every string voice start and end into `records` (null detaches); see VoiceEngine.
     void attachPlayRecords(PlayRecordQueue* records) noexcept { voiceLayer.attachPlayRecords(records); }
 
-    // Inspection for tests and benchmarks.
-    const VoiceEngine& voices() const noexcept { return voiceLayer; }
+    // Inspection for tests and benchmarks; looking at the voices settles them (see VoiceEngine).
+    VoiceEngine& voices() noexcept { return voiceLayer; }
     const NoteEventQueue& pendingNotes() const noexcept { return queue; }
     std::int64_t clock() const noexcept { return voiceLayer.clock(); }
 
@@ -89,6 +97,7 @@ private:
     ChordShapeCache::Request chordRequest() const noexcept;
 
     const ChordLibrary& chordLibrary;
+    EngineObservables observed; // before the voice layer, which writes its part
     PerformanceSettings current;
     HeldKeys heldKeys;
     EngineRandom random;
@@ -99,9 +108,6 @@ private:
     ArpeggiatorState arp;
     int chordKeyMirror = -1; // the observable chord key, read on the audio thread
     StrokeId lastStroke = 0;
-
-    std::atomic<int> observedPitchClass{-1};
-    std::atomic<int> observedChordKey{-1};
 };
 
 } // namespace rasmet

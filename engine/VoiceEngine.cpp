@@ -43,8 +43,8 @@ int dynamicLayer(const SampleSet& set, float velocity, bool legacy) noexcept
 } // namespace
 
 VoiceEngine::VoiceEngine(const PerformanceSettings& performance, const HeldKeys& held,
-                         EngineRandom& generator) noexcept
-    : settings(performance), heldKeys(held), random(generator)
+                         EngineRandom& generator, VoiceObservables& observables) noexcept
+    : settings(performance), heldKeys(held), random(generator), observed(observables)
 {
     lastVoice.fill(-1);
     prepare(rate);
@@ -139,23 +139,18 @@ bool VoiceEngine::setSampleSet(const SampleSet* newSet) noexcept
     return true;
 }
 
-const StringVoice* VoiceEngine::lastVoiceOn(int string) const noexcept
+StringVoice* VoiceEngine::lastVoiceOn(int string) noexcept
 {
-    settleForLook();
+    settle();
     if (string < 0 || string >= engineConfig::stringCount || lastVoice[at(string)] < 0)
         return nullptr;
-    const auto& voice = strings[lastVoice[at(string)]];
+    auto& voice = strings[lastVoice[at(string)]];
     return voice.isFree() ? nullptr : &voice;
 }
 
-StringVoice* VoiceEngine::lastVoiceOn(int string) noexcept
+bool VoiceEngine::isLastVoiceOn(const StringVoice& voice) noexcept
 {
-    return const_cast<StringVoice*>(static_cast<const VoiceEngine*>(this)->lastVoiceOn(string));
-}
-
-bool VoiceEngine::isLastVoiceOn(const StringVoice& voice) const noexcept
-{
-    settleForLook();
+    settle();
     const int slot = lastVoice[at(std::clamp(voice.string, 0, engineConfig::stringCount - 1))];
     return slot >= 0 && &strings[slot] == &voice;
 }

@@ -35,7 +35,9 @@ using GestureVoicePool = VoicePool<GestureVoice, static_cast<std::size_t>(engine
 class VoiceEngine
 {
 public:
-    VoiceEngine(const PerformanceSettings& settings, const HeldKeys& heldKeys, EngineRandom& random) noexcept;
+    // The observables belong to the owner, which publishes them with its own words in one record.
+    VoiceEngine(const PerformanceSettings& settings, const HeldKeys& heldKeys, EngineRandom& random,
+                VoiceObservables& observables) noexcept;
 
     void prepare(double sampleRate) noexcept;
 
@@ -92,31 +94,26 @@ public:
     double sampleRate() const noexcept { return rate; }
     const SampleSet* sampleSet() const noexcept { return set; }
 
+    // Looking at the voices settles them first, so none of these is const.
     StringVoicePool& stringVoices() noexcept
     {
         settle();
         return strings;
     }
-    const StringVoicePool& stringVoices() const noexcept
+    const ReleaseVoicePool& releaseVoices() noexcept
     {
-        settleForLook();
-        return strings;
-    }
-    const ReleaseVoicePool& releaseVoices() const noexcept
-    {
-        settleForLook();
+        settle();
         return releases;
     }
-    const GestureVoicePool& gestureVoices() const noexcept
+    const GestureVoicePool& gestureVoices() noexcept
     {
-        settleForLook();
+        settle();
         return gestures;
     }
 
     // The voice most recently started on a string, or null once it ended.
     StringVoice* lastVoiceOn(int string) noexcept;
-    const StringVoice* lastVoiceOn(int string) const noexcept;
-    bool isLastVoiceOn(const StringVoice& voice) const noexcept;
+    bool isLastVoiceOn(const StringVoice& voice) noexcept;
 
     // For changes: the voices settle first. Reading needs no settling, rendering never changes them.
     ChannelStates& channels() noexcept
@@ -212,8 +209,6 @@ private:
     void rewind() noexcept;
     void applyEnd(const AheadWindow::End& end) noexcept;
     void publishActive(int sounding) noexcept;
-    // The engine is audio-thread only: a look at the voices from a const path settles them too.
-    void settleForLook() const noexcept { const_cast<VoiceEngine*>(this)->settle(); }
 
     void advanceLevels(int frames) noexcept;
     const float* vibrato(int frames) noexcept;
@@ -251,7 +246,7 @@ private:
     int untouchedFrames = 0; // rendered since the voices were last looked at or changed
     bool deferEnds = false;
 
-    VoiceObservables observed;
+    VoiceObservables& observed;
     std::atomic<PlayRecordQueue*> recordQueue{nullptr};
 };
 

@@ -32,6 +32,20 @@ struct VoiceObservables
     {
         shownFret[static_cast<std::size_t>(string)].store(fret, std::memory_order_relaxed);
     }
+    // What a string shows, -1 while it is silent or for no string; how often a gesture has started.
+    int fretShownOn(int string) const noexcept
+    {
+        if (string < 0 || string >= engineConfig::stringCount)
+            return -1;
+        return shownFret[static_cast<std::size_t>(string)].load(std::memory_order_relaxed);
+    }
+    std::int64_t gestureStarts(int gesture) const noexcept
+    {
+        if (gesture < 0 || gesture >= engineConfig::gestureSlotCount)
+            return 0;
+        return gestureCounts[static_cast<std::size_t>(gesture)].load(std::memory_order_relaxed);
+    }
+
     void clearGestureCounts() noexcept
     {
         for (auto& c : gestureCounts)

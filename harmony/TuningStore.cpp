@@ -77,9 +77,9 @@ juce::Result writeReplacing(const juce::File& target, const juce::String& text)
 
 bool isValidOpenNote(int string, int note) noexcept
 {
-    if (string < 0 || string > 5)
+    if (string < 0 || string >= guitarStringCount)
         return false;
-    return std::abs(note - standardOpenNotes[static_cast<size_t>(string)]) <= 12;
+    return note >= lowestOpenNote(string) && note <= highestOpenNote(string);
 }
 
 std::vector<TuningEntry> readUserTunings(const juce::String& text)

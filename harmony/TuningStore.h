@@ -17,7 +17,7 @@ struct TuningEntry
     std::array<int, guitarStringCount> notes{};
 };
 
-// True when a note lies within 12 semitones of the string's standard note, the range of its parameter.
+// True when a note lies within the range of the string's tuning parameter (openNoteSpan either way).
 bool isValidOpenNote(int string, int note) noexcept;
 
 // The user entries of a tunings file's text; entries with a bad name or bad notes are skipped.

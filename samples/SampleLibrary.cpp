@@ -355,7 +355,7 @@ bool SampleLibrary::loadLead(const juce::File& root)
         setStatus("Incomplete SG Lead recordings or map.");
         return false;
     }
-    publish(7, std::move(set));
+    publish(sgLeadSlot, std::move(set));
     return true;
 }
 

@@ -31,7 +31,8 @@ struct FullLoad
     PerformanceSettings settings;
     HeldKeys held;
     EngineRandom random;
-    VoiceEngine voices{settings, held, random};
+    VoiceObservables observed;
+    VoiceEngine voices{settings, held, random, observed};
     const SampleSet& set = bench::demoArchtop();
 
     explicit FullLoad(float microphone)

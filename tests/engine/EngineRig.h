@@ -47,7 +47,7 @@ struct EngineRig
     void noteOff(int key, int channel = 1) { midi(juce::MidiMessage::noteOff(channel, key)); }
 
     // Sounding string voices in slot order.
-    std::vector<const StringVoice*> voices() const
+    std::vector<const StringVoice*> voices()
     {
         std::vector<const StringVoice*> result;
         const auto& pool = engine.voices().stringVoices();
@@ -58,7 +58,7 @@ struct EngineRig
     }
 
     // The voice last started on a string that is not fading, or null.
-    const StringVoice* ringingOn(int string) const
+    const StringVoice* ringingOn(int string)
     {
         const StringVoice* found = nullptr;
         for (const auto* v : voices())

@@ -8,7 +8,7 @@ using rasmet::test::EngineRig;
 
 namespace
 {
-const ChannelControllers& channel(const EngineRig& rig, int number)
+const ChannelControllers& channel(EngineRig& rig, int number)
 {
     return rig.engine.voices().channels()[number];
 }

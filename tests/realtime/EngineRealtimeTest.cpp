@@ -104,6 +104,10 @@ void playEveryPath(PlayRecordQueue* records)
     block([&] { off(45, 0); });
     h.set("ring", 0.0f);
     block([] {});
+    // A chord chosen in the editor drops the held key's chord at the next block.
+    block([&] { note(50, 0); });
+    h.processor.clearChordKey();
+    block([] {});
 
     // An event at every frame: ignored controllers let short calls be served from frames rendered
     // ahead of the clock, and notes, releases, bends and a blend change cut into them.

@@ -1,0 +1,144 @@
+#include "core/EditorFacade.h"
+
+#include "core/CorvelProcessor.h"
+
+namespace rasmet
+{
+
+EditorFacade::EditorFacade(CorvelProcessor& p) noexcept
+    : processor(p), values(p.parameterValues()), observables(p.engineObservables())
+{
+}
+
+juce::RangedAudioParameter& EditorFacade::parameter(Param p) const noexcept
+{
+    return processor.hostParameter(p);
+}
+
+void EditorFacade::set(Param p, float realValue)
+{
+    processor.setParameterFromEditor(p, realValue);
+}
+
+bool EditorFacade::post(const EditorEvent& event) noexcept
+{
+    return processor.postEditorEvent(event);
+}
+
+int EditorFacade::guitarFamily() const noexcept
+{
+    return processor.guitarFamily();
+}
+
+int EditorFacade::sampleSetIndex() const noexcept
+{
+    return processor.sampleSetIndex();
+}
+
+void EditorFacade::selectGuitarFamily(int family)
+{
+    processor.selectGuitarFamily(family);
+}
+
+StringTuning EditorFacade::tuning() const noexcept
+{
+    return processor.currentTuning();
+}
+
+ChordShape EditorFacade::chordShape() const noexcept
+{
+    return processor.currentChordShape();
+}
+
+bool EditorFacade::stringEnabled(int string) const noexcept
+{
+    return processor.isStringEnabled(string);
+}
+
+int EditorFacade::chordRoot() const noexcept
+{
+    const int keyRoot = observables.lastChordPitchClass();
+    return keyRoot != -1 ? keyRoot : values.integer(Param::root);
+}
+
+int EditorFacade::chordKey() const noexcept
+{
+    return observables.lastChordKey();
+}
+
+void EditorFacade::clearChordKey() noexcept
+{
+    processor.clearChordKey();
+}
+
+float EditorFacade::outputMeter() const noexcept
+{
+    return processor.outputMeter();
+}
+
+double EditorFacade::tempo() const noexcept
+{
+    return processor.currentTempo();
+}
+
+int EditorFacade::performancePage() const noexcept
+{
+    return processor.performancePage();
+}
+
+void EditorFacade::setPerformancePage(int page) noexcept
+{
+    processor.setPerformancePage(page);
+}
+
+int EditorFacade::fxPage() const noexcept
+{
+    return processor.fxPage();
+}
+
+void EditorFacade::setFxPage(int page) noexcept
+{
+    processor.setFxPage(page);
+}
+
+void EditorFacade::applyFactorySound(int sound)
+{
+    processor.applyFactorySound(sound);
+}
+
+void EditorFacade::applyEffectPreset(int section, int preset)
+{
+    processor.applyEffectPreset(section, preset);
+}
+
+void EditorFacade::applyPedalPreset(int model, int preset)
+{
+    processor.applyPedalPreset(model, preset);
+}
+
+void EditorFacade::applyTuning(int index)
+{
+    processor.tuningStore().applyTuning(index, processor.parameterState());
+}
+
+SampleLibrary& EditorFacade::sampleLibrary() noexcept
+{
+    return processor.sampleLibrary();
+}
+
+TuningStore& EditorFacade::tuningStore() noexcept
+{
+    return processor.tuningStore();
+}
+
+GuitarPresets& EditorFacade::userPresets() noexcept
+{
+    return processor.userPresets();
+}
+
+const ChordLibrary& EditorFacade::chordLibrary() const noexcept
+{
+    return processor.chordLibrary();
+}
+
+} // namespace rasmet
