@@ -7,7 +7,7 @@ namespace rasmet
 {
 
 CorvelEditor::CorvelEditor(CorvelProcessor& p)
-    : juce::AudioProcessorEditor(p), view(p), tooltips(this, tooltipDelayMs)
+    : juce::AudioProcessorEditor(p), facade(p), view(facade), tooltips(this, tooltipDelayMs)
 {
     addAndMakeVisible(view);
     setResizable(true, true);

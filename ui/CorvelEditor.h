@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditorFacade.h"
 #include "ui/InstrumentView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,7 +11,8 @@ namespace rasmet
 class CorvelProcessor;
 
 // The instrument's editor window: one InstrumentView laid out at the 1320 x 850 design size and
-// scaled as a whole, by one transform, to whatever size the host gives the window.
+// scaled as a whole, by one transform, to whatever size the host gives the window. The view reaches
+// the processor only through the editor's facade. Message thread only.
 class CorvelEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -25,7 +27,9 @@ public:
     InstrumentView& instrumentView() noexcept { return view; }
 
 private:
-    // Destroyed in reverse: the tooltip window goes before the view it shows tips for.
+    // Destroyed in reverse: the tooltip window goes before the view it shows tips for, the view before
+    // the facade it reads.
+    EditorFacade facade;
     InstrumentView view;
     juce::TooltipWindow tooltips;
 

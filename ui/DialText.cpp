@@ -1,23 +1,21 @@
 #include "ui/DialText.h"
 
-#include <cmath>
-
 namespace rasmet
 {
 
-juce::String dialValueText(const juce::String& parameterId, double value)
+juce::String dialValueText(ValueUnit unit, double value, DialTexts style)
 {
-    const auto whole = juce::String(juce::roundToInt(value));
-    if (parameterId == "strum" || parameterId == "release" || parameterId == "delayTime")
-        return whole + " ms";
-    if (parameterId == "output" || parameterId == "body" ||
-        (parameterId.startsWith("amp") && parameterId != "ampCabinet"))
-        return juce::String(value, 1) + " dB";
-    if (parameterId == "tempo")
-        return whole + " bpm";
-    if (parameterId == "velocity")
-        return whole;
-    return whole + " %";
+    if (style == DialTexts::wholeMilliseconds && unit == ValueUnit::milliseconds)
+        return valueText(ValueUnit::plain, static_cast<float>(value)) + " ms";
+    return valueText(unit, static_cast<float>(value));
+}
+
+void useDialTexts(juce::Slider& slider, ValueUnit unit, DialTexts style)
+{
+    slider.textFromValueFunction = [unit, style](double value) { return dialValueText(unit, value, style); };
+    slider.valueFromTextFunction = [unit, &slider](const juce::String& text)
+    { return valueFromText(unit, text).value_or(slider.getValue()); };
+    slider.updateText();
 }
 
 } // namespace rasmet

@@ -1,15 +1,16 @@
 #include "ui/EffectsPanel.h"
 
-#include "core/CorvelProcessor.h"
+#include "common/ParameterUnits.h"
+#include "core/EditorFacade.h"
 #include "ui/CorvelLook.h"
+#include "ui/DialText.h"
 #include "ui/EffectDialText.h"
+#include "ui/ParameterIdText.h"
 
 namespace rasmet
 {
 namespace
 {
-using Apvts = juce::AudioProcessorValueTreeState;
-
 constexpr int outputSection = 6;
 constexpr int delaySection = 4;
 
@@ -34,11 +35,6 @@ const char* const delayCharacterTooltip = "Delay timing: free milliseconds or ho
 const char* const characterTooltip =
     "Select the effect character. The preset sets its controls; every control remains editable.";
 
-juce::String idOf(Param p)
-{
-    return juce::String(parameterId(p).data(), parameterId(p).size());
-}
-
 int rowsOf(int section)
 {
     int n = 0;
@@ -48,7 +44,7 @@ int rowsOf(int section)
 }
 } // namespace
 
-EffectsPanel::EffectsPanel(CorvelProcessor& p) : processor(p)
+EffectsPanel::EffectsPanel(EditorFacade& f) : facade(f)
 {
     setComponentID("effects");
     setSize(width, height);
@@ -76,7 +72,7 @@ EffectsPanel::EffectsPanel(CorvelProcessor& p) : processor(p)
     for (const auto& row : effectParameterTable)
         addDial(row);
 
-    selectSection(processor.fxPage());
+    selectSection(facade.fxPage());
     startTimerHz(refreshHz);
 }
 
@@ -89,7 +85,7 @@ void EffectsPanel::addDial(const EffectParameterRow& row)
 {
     auto dial = std::make_unique<Dial>(row);
     auto& slider = dial->slider;
-    slider.setComponentID(row.id);
+    slider.setComponentID(parameterIdText(row.param));
     slider.setName(juce::String(effectSectionName(row.group)) + " " + row.rowName);
     slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setRotaryParameters(rotaryStart, rotaryEnd, true);
@@ -105,17 +101,9 @@ void EffectsPanel::addDial(const EffectParameterRow& row)
     caption.setColour(juce::Label::textColourId, isDryWetRow(row) ? palette::accent : palette::ink);
 
     // The attachment installs the host's texts; the dial's own come after it.
-    dial->attachment = std::make_unique<Apvts::SliderAttachment>(processor.parameterState(), row.id, slider);
-    const int unit = row.unit;
-    slider.textFromValueFunction = [unit](double v)
-    { return juce::String(effectValueText(unit, static_cast<float>(v))); };
-    slider.valueFromTextFunction = [unit, &slider](const juce::String& text)
-    {
-        // Text without a number leaves the dial where it was.
-        return effectValueFromText(unit, text).value_or(slider.getValue());
-    };
+    dial->attachment = std::make_unique<juce::SliderParameterAttachment>(facade.parameter(row.param), slider);
+    useDialTexts(slider, hostValueUnit(row.param));
     slider.setDoubleClickReturnValue(true, row.defaultValue);
-    slider.updateText();
     slider.setTooltip(effectDialTooltip(row));
 
     addChildComponent(caption);
@@ -128,7 +116,7 @@ void EffectsPanel::addDial(const EffectParameterRow& row)
 void EffectsPanel::selectSection(int index)
 {
     section = juce::jlimit(0, effectSectionCount - 1, index);
-    processor.setFxPage(section);
+    facade.setFxPage(section);
     for (int i = 0; i < effectSectionCount; ++i)
         tabs[static_cast<size_t>(i)].setToggleState(i == section, juce::dontSendNotification);
 
@@ -136,8 +124,8 @@ void EffectsPanel::selectSection(int index)
 
     switchAttachment.reset();
     switchToggle.setButtonText(section == outputSection ? "Limiter" : "Enabled");
-    switchAttachment = std::make_unique<Apvts::ButtonAttachment>(
-        processor.parameterState(), idOf(effectSwitchParams[static_cast<size_t>(section)]), switchToggle);
+    switchAttachment = std::make_unique<juce::ButtonParameterAttachment>(
+        facade.parameter(effectSwitchParams[static_cast<size_t>(section)]), switchToggle);
     characterAttachment.reset();
 
     showCharacterChoice();
@@ -171,9 +159,9 @@ void EffectsPanel::showCharacterChoice()
 {
     characterBox.clear(juce::dontSendNotification);
     const auto character = presetCharacterParam(section);
-    auto* choice = character == Param::count ? nullptr
-                                             : dynamic_cast<juce::AudioParameterChoice*>(
-                                                   processor.parameterState().getParameter(idOf(character)));
+    auto* choice = character == Param::count
+                       ? nullptr
+                       : dynamic_cast<juce::AudioParameterChoice*>(&facade.parameter(character));
     if (choice == nullptr)
     {
         characterBox.setComponentID({});
@@ -184,9 +172,8 @@ void EffectsPanel::showCharacterChoice()
     characterBox.setBounds(characterBounds);
     presetBox.setBounds(presetBoundsBesideCharacter);
     characterBox.addItemList(choice->choices, 1);
-    characterBox.setComponentID(idOf(character));
-    characterAttachment = std::make_unique<Apvts::ComboBoxAttachment>(processor.parameterState(),
-                                                                      idOf(character), characterBox);
+    characterBox.setComponentID(parameterIdText(character));
+    characterAttachment = std::make_unique<juce::ComboBoxParameterAttachment>(*choice, characterBox);
     characterBox.setTooltip(section == delaySection ? delayCharacterTooltip : characterTooltip);
     characterBox.setVisible(true);
 }
@@ -208,11 +195,11 @@ void EffectsPanel::choosePreset()
     const int id = presetBox.getSelectedId();
     if (id <= 0)
         return;
-    processor.applyEffectPreset(section, id - 1);
+    facade.applyEffectPreset(section, id - 1);
     auto& chosen = chosenPresets[static_cast<size_t>(section)];
     chosen.section = section;
     chosen.presetIndex = id - 1;
-    chosen.values = effectSectionValues(section, processor.parameterValues());
+    chosen.values = effectSectionValues(section, facade.parameterValues());
 }
 
 void EffectsPanel::updateDelayTimeDial()
@@ -220,7 +207,7 @@ void EffectsPanel::updateDelayTimeDial()
     // A synced delay takes its time from the tempo; the dial would change nothing.
     if (delayTimeDial == nullptr)
         return;
-    const bool free = processor.parameterValues().get(Param::delaySync) < 0.5f;
+    const bool free = facade.value(Param::delaySync) < 0.5f;
     if (delayTimeDial->isEnabled() == free)
         return;
     delayTimeDial->setEnabled(free);
@@ -232,7 +219,7 @@ void EffectsPanel::forgetMovedPreset()
     auto& chosen = chosenPresets[static_cast<size_t>(section)];
     if (chosen.presetIndex < 0)
         return;
-    if (recognisedEffectPreset(chosen, effectSectionValues(section, processor.parameterValues())) >= 0)
+    if (recognisedEffectPreset(chosen, effectSectionValues(section, facade.parameterValues())) >= 0)
         return;
     chosen.presetIndex = -1;
     presetBox.setSelectedId(0, juce::dontSendNotification);
@@ -241,7 +228,7 @@ void EffectsPanel::forgetMovedPreset()
 
 void EffectsPanel::timerCallback()
 {
-    const int page = juce::jlimit(0, effectSectionCount - 1, processor.fxPage());
+    const int page = juce::jlimit(0, effectSectionCount - 1, facade.fxPage());
     if (page != section)
     {
         selectSection(page);

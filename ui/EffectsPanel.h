@@ -12,16 +12,16 @@
 namespace rasmet
 {
 
-class CorvelProcessor;
+class EditorFacade;
 
 // The studio effects card: one section of the chain at a time, chosen by seven tabs, with the
 // section's switch, its factory presets, its character and one dial per row of the effect table.
 // The section shown lives in the processor's fxPage, so it survives reopening the editor; a timer
-// follows fxPage when the host restores a state.
+// follows fxPage when the host restores a state. Message thread only.
 class EffectsPanel : public juce::Component, public juce::Timer
 {
 public:
-    explicit EffectsPanel(CorvelProcessor& processor);
+    explicit EffectsPanel(EditorFacade& facade);
     ~EffectsPanel() override;
 
     // Shows section 0..6 (Tone .. Output); other numbers show the nearest one.
@@ -42,7 +42,7 @@ private:
         const EffectParameterRow& row;
         juce::Slider slider;
         juce::Label caption;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+        std::unique_ptr<juce::SliderParameterAttachment> attachment;
     };
 
     void addDial(const EffectParameterRow& row);
@@ -53,15 +53,15 @@ private:
     void updateDelayTimeDial();
     void forgetMovedPreset();
 
-    CorvelProcessor& processor;
+    EditorFacade& facade;
     int section = 0;
     std::array<juce::TextButton, effectSectionCount> tabs;
     std::vector<std::unique_ptr<Dial>> dials;
     juce::ComboBox presetBox;
     juce::ComboBox characterBox;
     juce::ToggleButton switchToggle;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> switchAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> characterAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> switchAttachment;
+    std::unique_ptr<juce::ComboBoxParameterAttachment> characterAttachment;
     // Per section: the preset last chosen (presetIndex -1 when none) and the values right after it.
     std::array<EffectPresetSnapshot, effectSectionCount> chosenPresets;
     juce::Slider* delayTimeDial = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/Fretboard.h"
 
 #include "common/GuitarStrings.h"
-#include "core/CorvelProcessor.h"
+#include "core/EditorFacade.h"
 #include "harmony/NoteNames.h"
 #include "ui/CorvelLook.h"
 
@@ -41,7 +41,7 @@ const juce::Colour strumFill{0xff111719};
 
 constexpr std::array<int, 8> inlayFrets{3, 5, 7, 9, 12, 15, 17, 19};
 constexpr int doubleInlayFret = 12;
-constexpr std::array<float, 6> stringThickness{1.7f, 1.4f, 1.1f, 0.75f, 0.75f, 0.75f};
+constexpr std::array<float, guitarStringCount> stringThickness{1.7f, 1.4f, 1.1f, 0.75f, 0.75f, 0.75f};
 constexpr int woundStrings = 3;
 
 int pitchClass(int note) noexcept
@@ -57,7 +57,7 @@ void drawText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float
 }
 } // namespace
 
-Fretboard::Fretboard(CorvelProcessor& p) : processor(p)
+Fretboard::Fretboard(EditorFacade& f) : facade(f)
 {
     setComponentID("fretboard");
     setTitle("Playable guitar fretboard");
@@ -90,7 +90,7 @@ bool Fretboard::inStrumZone(float x) const noexcept
 
 int Fretboard::capoFret() const
 {
-    return processor.currentTuning().capo;
+    return facade.tuning().capo;
 }
 
 Fretboard::Cell Fretboard::cellAt(juce::Point<float> position) const
@@ -179,7 +179,7 @@ void Fretboard::strumTowards(float y)
 {
     if (y < cellTop || y > cellBottom)
         return;
-    const auto shape = processor.currentChordShape();
+    const auto shape = facade.chordShape();
     const int target = cellAt({openColumnLeft, y}).string;
     const int start = lastString < 0 ? target : lastString;
     const int step = target >= start ? 1 : -1;
@@ -188,7 +188,7 @@ void Fretboard::strumTowards(float y)
     {
         const auto bit = static_cast<std::uint8_t>(1 << s);
         const int fret = shape.frets[static_cast<size_t>(s)];
-        if ((playedMask & bit) == 0 && fret >= 0 && processor.isStringEnabled(s))
+        if ((playedMask & bit) == 0 && fret >= 0 && facade.stringEnabled(s))
         {
             postNote(s, fret);
             playedMask = static_cast<std::uint8_t>(playedMask | bit);
@@ -205,21 +205,19 @@ void Fretboard::postNote(int string, int fret)
     event.kind = EditorEvent::FretNote;
     event.index = string;
     event.fret = fret;
-    event.velocity = processor.getParameterValue("velocity") / 127.0f;
+    event.velocity = facade.value(Param::velocity) / 127.0f;
     event.sampleSetFilter = -1;
-    processor.postEditorEvent(event);
+    facade.post(event);
 }
 
 //==============================================================================
 void Fretboard::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
-    const auto tuning = processor.currentTuning();
+    const auto tuning = facade.tuning();
     const int capo = tuning.capo;
-    const auto shape = processor.currentChordShape();
-    const int midiRoot = processor.chordKeysRoot();
-    const int root =
-        pitchClass(midiRoot >= 0 ? midiRoot : static_cast<int>(processor.getParameterValue("root")));
+    const auto shape = facade.chordShape();
+    const int root = pitchClass(facade.chordRoot());
     const auto cellMid = [this](int n) { return 0.5f * (fretX(n - 1) + fretX(n)); };
 
     // Board and grain.
@@ -305,7 +303,7 @@ void Fretboard::paint(juce::Graphics& g)
 
         const int open = tuning.openNotes[si];
         const int fret = shape.frets[si];
-        const bool on = processor.isStringEnabled(s);
+        const bool on = facade.stringEnabled(s);
 
         g.setColour(palette::ink);
         drawText(g, noteNameWithOctave(open + capo), {12.0f, y - 11.0f, 42.0f, 22.0f}, 14.0f, true,
@@ -331,7 +329,7 @@ void Fretboard::paint(juce::Graphics& g)
                      true);
         }
 
-        const int live = processor.liveFret(s);
+        const int live = facade.engine().voices.fretShownOn(s);
         if (live >= capo && live <= fretCount)
         {
             const auto centre = noteCentre(s, live, capo);

@@ -7,14 +7,15 @@
 namespace rasmet
 {
 
-class CorvelProcessor;
+class EditorFacade;
 
 // The playable neck: shows the tuning, capo, current chord shape and sounding strings, plays a note
 // for each fret clicked or dragged over, and strums the chord string by string across its STRUM zone.
+// Message thread only.
 class Fretboard : public juce::Component
 {
 public:
-    explicit Fretboard(CorvelProcessor& processor);
+    explicit Fretboard(EditorFacade& facade);
 
     struct Cell
     {
@@ -49,7 +50,7 @@ private:
     void postNote(int string, int fret);
     int capoFret() const;
 
-    CorvelProcessor& processor;
+    EditorFacade& facade;
     int hoverString = -1, hoverFret = -1;
     int lastString = -1, lastFret = -1;
     std::uint8_t playedMask = 0;

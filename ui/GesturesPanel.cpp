@@ -1,17 +1,20 @@
 #include "ui/GesturesPanel.h"
 
-#include "core/CorvelProcessor.h"
+#include "common/ParameterUnits.h"
+#include "core/EditorFacade.h"
+#include "core/GuitarSelection.h"
 #include "harmony/NoteNames.h"
 #include "samples/SampleLibrary.h"
 #include "samples/SampleSet.h"
 #include "ui/CorvelLook.h"
+#include "ui/DialText.h"
+#include "ui/ParameterIdText.h"
 
 namespace rasmet
 {
 namespace
 {
 constexpr int refreshHz = 24;
-constexpr int archtopFamily = 0, humbuckerFamily = 1;
 constexpr float flashDecay = 0.76f; // per tick: a flash fades in about a third of a second
 constexpr float flashFloor = 0.01f;
 
@@ -80,9 +83,8 @@ void GesturesPanel::Pad::paintButton(juce::Graphics& g, bool highlighted, bool d
 }
 
 //==============================================================================
-GesturesPanel::GesturesPanel(CorvelProcessor& p) : processor(p)
+GesturesPanel::GesturesPanel(EditorFacade& f) : facade(f)
 {
-    using Attachments = juce::AudioProcessorValueTreeState;
     setComponentID("recorded-gestures");
     setSize(380, 244);
 
@@ -101,15 +103,15 @@ GesturesPanel::GesturesPanel(CorvelProcessor& p) : processor(p)
             event.kind = EditorEvent::Gesture;
             event.index = i;
             event.fret = 0;
-            event.velocity = processor.getParameterValue("velocity") / 127.0f;
+            event.velocity = facade.value(Param::velocity) / 127.0f;
             // Only the guitar whose pads were shown plays it, should the guitar change meanwhile.
             event.sampleSetFilter = shownSlot;
-            processor.postEditorEvent(event);
+            facade.post(event);
         };
         addChildComponent(pad);
     }
 
-    levelSlider.setComponentID("gestureLevel");
+    levelSlider.setComponentID(parameterIdText(Param::gestureLevel));
     levelSlider.setName("Recorded gesture level");
     levelSlider.setSliderStyle(juce::Slider::RotaryVerticalDrag);
     levelSlider.setRotaryParameters(1.22f * juce::MathConstants<float>::pi,
@@ -120,12 +122,11 @@ GesturesPanel::GesturesPanel(CorvelProcessor& p) : processor(p)
     levelSlider.setColour(juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     levelSlider.setTooltip(levelTooltip);
     addChildComponent(levelSlider);
-    levelAttachment = std::make_unique<Attachments::SliderAttachment>(processor.parameterState(),
-                                                                      "gestureLevel", levelSlider);
-    levelSlider.textFromValueFunction = [](double v) { return juce::String(juce::roundToInt(v)) + " %"; };
-    levelSlider.valueFromTextFunction = [](const juce::String& text) { return text.trim().getDoubleValue(); };
-    levelSlider.setDoubleClickReturnValue(true, 50.0, juce::ModifierKeys::altModifier);
-    levelSlider.updateText();
+    auto& level = facade.parameter(Param::gestureLevel);
+    levelAttachment = std::make_unique<juce::SliderParameterAttachment>(level, levelSlider);
+    useDialTexts(levelSlider, hostValueUnit(Param::gestureLevel));
+    levelSlider.setDoubleClickReturnValue(true, level.convertFrom0to1(level.getDefaultValue()),
+                                          juce::ModifierKeys::altModifier);
 
     levelLabel.setText("Gesture level", juce::dontSendNotification);
     levelLabel.setFont(CorvelLook::uiFont(13.0f));
@@ -170,9 +171,9 @@ int GesturesPanel::visiblePadCount() const noexcept
 
 void GesturesPanel::update()
 {
-    const int family = processor.guitarFamily();
-    const int slot = juce::jlimit(0, SampleLibrary::slotCount - 1, processor.sampleSetIndex());
-    const auto* set = processor.sampleLibrary().getSampleSet(slot);
+    const int family = facade.guitarFamily();
+    const int slot = juce::jlimit(0, SampleLibrary::slotCount - 1, facade.sampleSetIndex());
+    const auto* set = facade.sampleLibrary().getSampleSet(slot);
     if (family == shownFamily && slot == shownSlot && set == shownSet)
         return;
     shownFamily = family;
@@ -182,8 +183,8 @@ void GesturesPanel::update()
     const int count = shownGestureCount();
     keysAttachment.reset();
     if (count > 0)
-        keysAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
-            processor.parameterState(), family == archtopFamily ? "archtopGestureKeys" : "gestureKeys",
+        keysAttachment = std::make_unique<juce::ButtonParameterAttachment>(
+            facade.parameter(family == archtopFamily ? Param::archtopGestureKeys : Param::gestureKeys),
             keysToggle);
     rangeLabel.setText(rangeText(family), juce::dontSendNotification);
 
@@ -191,7 +192,7 @@ void GesturesPanel::update()
     {
         auto& pad = *pads[static_cast<size_t>(i)];
         pad.flash = 0.0f;
-        lastSeen[static_cast<size_t>(i)] = processor.gestureTriggerCount(i);
+        lastSeen[static_cast<size_t>(i)] = facade.engine().voices.gestureStarts(i);
         pad.setVisible(i < count);
         if (i >= count)
             continue;
@@ -223,12 +224,12 @@ void GesturesPanel::parentHierarchyChanged()
 void GesturesPanel::timerCallback()
 {
     update();
-    const int last = processor.lastGesture();
+    const int last = facade.engine().voices.lastGesture.load(std::memory_order_relaxed);
     for (int i = 0; i < padCount; ++i)
     {
         auto& pad = *pads[static_cast<size_t>(i)];
         auto& seen = lastSeen[static_cast<size_t>(i)];
-        const auto counter = processor.gestureTriggerCount(i);
+        const auto counter = facade.engine().voices.gestureStarts(i);
         float next = 0.0f;
         if (last >= 0)
             next = counter != seen ? 1.0f : (pad.flash > flashFloor ? pad.flash * flashDecay : 0.0f);
@@ -247,8 +248,8 @@ juce::StringArray GesturesPanel::availabilityLines() const
     if (shownGestureCount() > 0)
         return {};
     if (shownFamily == archtopFamily || shownFamily == humbuckerFamily)
-        return {processor.sampleLibrary().isLoading() ? "Loading recorded gestures..."
-                                                      : "Check the sample library."};
+        return {facade.sampleLibrary().isLoading() ? "Loading recorded gestures..."
+                                                   : "Check the sample library."};
     return {"Recorded gestures are available", "on Archtop and Humbucker."};
 }
 

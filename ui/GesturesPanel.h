@@ -9,11 +9,12 @@
 namespace rasmet
 {
 
-class CorvelProcessor;
+class EditorFacade;
 struct SampleSet;
 
 // The "Noises" page: a pad for each recorded string gesture of the loaded guitar, lit whenever that
 // gesture starts (from the pad, a MIDI key or anywhere else), with the gestures' level and MIDI switch.
+// Message thread only; its own 24 Hz timer follows the guitar and the engine's gesture counters.
 class GesturesPanel : public juce::Component, public juce::Timer
 {
 public:
@@ -31,7 +32,7 @@ public:
         void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
     };
 
-    explicit GesturesPanel(CorvelProcessor& processor);
+    explicit GesturesPanel(EditorFacade& facade);
     ~GesturesPanel() override;
 
     // Rebuilds the pads when the guitar family or its loaded sample set changed.
@@ -53,14 +54,14 @@ public:
 private:
     int shownGestureCount() const noexcept;
 
-    CorvelProcessor& processor;
+    EditorFacade& facade;
     std::array<std::unique_ptr<Pad>, padCount> pads;
     juce::Slider levelSlider;
     juce::Label levelLabel;
     juce::ToggleButton keysToggle{"MIDI keys"};
     juce::Label rangeLabel;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> levelAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> keysAttachment;
+    std::unique_ptr<juce::SliderParameterAttachment> levelAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> keysAttachment;
     int shownFamily = -1;
     int shownSlot = -1;
     const SampleSet* shownSet = nullptr;

@@ -1,9 +1,14 @@
 #include "ui/PedalPanel.h"
 
-#include "core/CorvelProcessor.h"
+#include "common/ParameterUnits.h"
+#include "core/EditorFacade.h"
 #include "core/SettingsGathering.h"
 #include "effects/PedalModels.h"
+#include "presets/EffectPresets.h"
 #include "ui/CorvelLook.h"
+#include "ui/DialText.h"
+#include "ui/ParameterIdText.h"
+#include "ui/sections/ParameterCombo.h"
 
 namespace rasmet
 {
@@ -15,14 +20,13 @@ constexpr double rotaryEnd = 2.78 * juce::MathConstants<double>::pi;
 
 struct KnobSpec
 {
-    const char* paramId;
+    Param parameter;
     const char* componentId;
-    double defaultValue;
 };
 constexpr std::array<KnobSpec, PedalPanel::knobCount> knobSpecs{{
-    {"pedalDrive", "pedal-drive-label", 45.0},
-    {"pedalTone", "pedal-tone-label", 50.0},
-    {"pedalLevel", "pedal-level-label", -6.0},
+    {Param::pedalDrive, "pedal-drive-label"},
+    {Param::pedalTone, "pedal-tone-label"},
+    {Param::pedalLevel, "pedal-level-label"},
 }};
 
 const char* const modelTooltip =
@@ -47,19 +51,10 @@ const char* const levelTooltip =
 
 constexpr int bigMuffModel = 3, ratModel = 2;
 
-juce::String percentText(double value)
+// The real default of a parameter, where double-click and Alt-click take a knob.
+double defaultOf(const juce::RangedAudioParameter& parameter)
 {
-    return juce::String(juce::roundToInt(value)) + " %";
-}
-
-juce::String decibelText(double value)
-{
-    return juce::String(value, 1) + " dB";
-}
-
-double readNumber(const juce::String& text)
-{
-    return text.trim().getDoubleValue();
+    return parameter.convertFrom0to1(parameter.getDefaultValue());
 }
 
 const PedalModelInfo& modelInfo(int model)
@@ -68,25 +63,24 @@ const PedalModelInfo& modelInfo(int model)
 }
 } // namespace
 
-PedalPanel::PedalPanel(CorvelProcessor& p) : processor(p)
+PedalPanel::PedalPanel(EditorFacade& f) : facade(f)
 {
-    using Attachments = juce::AudioProcessorValueTreeState;
-    auto& state = processor.parameterState();
     setComponentID("distortion-pedals");
     setSize(380, 244);
 
-    for (int m = 0; m < pedalModelCount; ++m)
-        modelBox.addItem(pedalModels[static_cast<size_t>(m)].name, m + 1);
+    modelBox.addItemList(ParameterCombo::choicesOf(facade.parameter(Param::pedalModel)), 1);
     modelBox.setComponentID("pedal-model");
     modelBox.setBounds(16, 3, 240, 29);
     modelBox.setTooltip(modelTooltip);
     addAndMakeVisible(modelBox);
-    modelAttachment = std::make_unique<Attachments::ComboBoxAttachment>(state, "pedalModel", modelBox);
+    modelAttachment =
+        std::make_unique<juce::ComboBoxParameterAttachment>(facade.parameter(Param::pedalModel), modelBox);
 
     enabledToggle.setComponentID("pedal-enabled");
     enabledToggle.setBounds(264, 3, 100, 29);
     addAndMakeVisible(enabledToggle);
-    enabledAttachment = std::make_unique<Attachments::ButtonAttachment>(state, "pedalEnabled", enabledToggle);
+    enabledAttachment = std::make_unique<juce::ButtonParameterAttachment>(
+        facade.parameter(Param::pedalEnabled), enabledToggle);
 
     presetBox.setComponentID("pedal-preset");
     presetBox.setBounds(16, 39, 348, 29);
@@ -95,8 +89,7 @@ PedalPanel::PedalPanel(CorvelProcessor& p) : processor(p)
     presetBox.onChange = [this]
     {
         if (presetBox.getSelectedId() > 0)
-            processor.applyPedalPreset(static_cast<int>(processor.getParameterValue("pedalModel")),
-                                       presetBox.getSelectedId() - 1);
+            facade.applyPedalPreset(facade.integer(Param::pedalModel), presetBox.getSelectedId() - 1);
     };
     addAndMakeVisible(presetBox);
 
@@ -113,33 +106,32 @@ PedalPanel::PedalPanel(CorvelProcessor& p) : processor(p)
         addAndMakeVisible(dial.caption);
 
         auto& s = dial.slider;
-        s.setComponentID(knobSpec.paramId);
-        s.setName(knobSpec.paramId);
+        const auto id = parameterIdText(knobSpec.parameter);
+        s.setComponentID(id);
+        s.setName(id);
         s.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
         s.setRotaryParameters(static_cast<float>(rotaryStart), static_cast<float>(rotaryEnd), true);
         s.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 106, 20);
         s.setBounds(x, 101, 110, 84);
         addAndMakeVisible(s);
-        dial.attachment = std::make_unique<Attachments::SliderAttachment>(state, knobSpec.paramId, s);
-        // The attachment installs the parameter's own texts; the panel shows its units instead.
-        s.textFromValueFunction = i == level ? decibelText : percentText;
-        s.valueFromTextFunction = readNumber;
-        s.setDoubleClickReturnValue(true, knobSpec.defaultValue, juce::ModifierKeys::altModifier);
-        s.updateText();
+        auto& host = facade.parameter(knobSpec.parameter);
+        dial.attachment = std::make_unique<juce::SliderParameterAttachment>(host, s);
+        // The attachment installs the host's texts; the knob shows the editor's.
+        useDialTexts(s, hostValueUnit(knobSpec.parameter));
+        s.setDoubleClickReturnValue(true, defaultOf(host), juce::ModifierKeys::altModifier);
     }
 
-    mixSlider.setComponentID("pedalMix");
+    mixSlider.setComponentID(parameterIdText(Param::pedalMix));
     mixSlider.setName("Pedal dry / wet");
     mixSlider.setSliderStyle(juce::Slider::LinearHorizontal);
     mixSlider.setTextBoxStyle(juce::Slider::TextBoxRight, false, 55, 22);
     mixSlider.setBounds(84, 187, 280, 32);
     mixSlider.setTooltip(mixTooltip);
     addAndMakeVisible(mixSlider);
-    mixAttachment = std::make_unique<Attachments::SliderAttachment>(state, "pedalMix", mixSlider);
-    mixSlider.textFromValueFunction = percentText;
-    mixSlider.valueFromTextFunction = readNumber;
-    mixSlider.setDoubleClickReturnValue(true, 100.0, juce::ModifierKeys::altModifier);
-    mixSlider.updateText();
+    auto& mix = facade.parameter(Param::pedalMix);
+    mixAttachment = std::make_unique<juce::SliderParameterAttachment>(mix, mixSlider);
+    useDialTexts(mixSlider, hostValueUnit(Param::pedalMix));
+    mixSlider.setDoubleClickReturnValue(true, defaultOf(mix), juce::ModifierKeys::altModifier);
 
     mixLabel.setText("Dry / Wet", juce::dontSendNotification);
     mixLabel.setFont(CorvelLook::uiFont(13.0f));
@@ -157,7 +149,7 @@ PedalPanel::~PedalPanel()
 
 int PedalPanel::currentModel() const
 {
-    return juce::jlimit(0, pedalModelCount - 1, static_cast<int>(processor.getParameterValue("pedalModel")));
+    return juce::jlimit(0, pedalModelCount - 1, facade.integer(Param::pedalModel));
 }
 
 void PedalPanel::update()
@@ -168,7 +160,7 @@ void PedalPanel::update()
         shownModel = model;
         const auto& info = modelInfo(model);
         presetBox.clear(juce::dontSendNotification);
-        const auto& presets = processor.pedalPresets(model);
+        const auto& presets = pedalPresets(model);
         for (size_t k = 0; k < presets.size(); ++k)
             presetBox.addItem(presets[k].name, static_cast<int>(k) + 1);
 
@@ -187,7 +179,7 @@ void PedalPanel::update()
         repaint();
     }
 
-    const auto settings = gatherPedalSettings(processor.parameterValues());
+    const auto settings = gatherPedalSettings(facade.parameterValues());
     const int preset = recognisedPedalPreset(settings.enabled, model, settings.drive, settings.tone,
                                              settings.level, settings.mix);
     if (presetBox.getSelectedId() != preset + 1)

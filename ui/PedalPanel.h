@@ -8,14 +8,15 @@
 namespace rasmet
 {
 
-class CorvelProcessor;
+class EditorFacade;
 
 // The "Distortion" page: the pedal's circuit model, switch, presets and knobs. Captions, tooltips and
-// colours follow the chosen model; the preset box names the preset the knobs still match.
+// colours follow the chosen model; the preset box names the preset the knobs still match. Message
+// thread only; its own 24 Hz timer follows the model and the preset.
 class PedalPanel : public juce::Component, public juce::Timer
 {
 public:
-    explicit PedalPanel(CorvelProcessor& processor);
+    explicit PedalPanel(EditorFacade& facade);
     ~PedalPanel() override;
 
     // Rebuilds the model's captions when the model changed, then recognises the preset.
@@ -49,20 +50,20 @@ private:
     {
         juce::Slider slider;
         juce::Label caption;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+        std::unique_ptr<juce::SliderParameterAttachment> attachment;
     };
 
     int currentModel() const;
 
-    CorvelProcessor& processor;
+    EditorFacade& facade;
     juce::ComboBox modelBox, presetBox;
     juce::ToggleButton enabledToggle{"Enabled"};
     std::array<Dial, knobCount> dials;
     juce::Slider mixSlider;
     juce::Label mixLabel;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modelAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> enabledAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> mixAttachment;
+    std::unique_ptr<juce::ComboBoxParameterAttachment> modelAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> enabledAttachment;
+    std::unique_ptr<juce::SliderParameterAttachment> mixAttachment;
     int shownModel = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PedalPanel)

@@ -1,4 +1,5 @@
 #include "core/CorvelProcessor.h"
+#include "core/EditorFacade.h"
 #include "ui/EffectsPanel.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,8 @@ juce::File benchFolder()
 void runIdleTicks(benchmark::State& state, bool withPreset)
 {
     rasmet::CorvelProcessor processor(benchFolder());
-    rasmet::EffectsPanel panel(processor);
+    rasmet::EditorFacade facade(processor);
+    rasmet::EffectsPanel panel(facade);
     panel.stopTimer();
     panel.selectSection(4);
     if (withPreset)

@@ -1,5 +1,6 @@
 #include "DemoLibrary.h"
 #include "core/CorvelProcessor.h"
+#include "core/EditorFacade.h"
 #include "samples/SampleLibrary.h"
 #include "ui/CorvelLook.h"
 #include "ui/Fretboard.h"
@@ -46,7 +47,8 @@ void loadGestureGuitars(rasmet::CorvelProcessor& processor)
 static void BM_PedalPanelIdleTick(benchmark::State& state)
 {
     rasmet::CorvelProcessor processor(benchFolder("corvel-bench-presets"));
-    rasmet::PedalPanel panel(processor);
+    rasmet::EditorFacade facade(processor);
+    rasmet::PedalPanel panel(facade);
     panel.stopTimer();
     processor.applyPedalPreset(2, 1);
     panel.timerCallback();
@@ -61,7 +63,8 @@ static void BM_GesturesPanelIdleTick(benchmark::State& state)
     rasmet::CorvelProcessor processor(benchFolder("corvel-bench-presets"));
     loadGestureGuitars(processor);
     processor.selectGuitarFamily(0);
-    rasmet::GesturesPanel panel(processor);
+    rasmet::EditorFacade facade(processor);
+    rasmet::GesturesPanel panel(facade);
     panel.stopTimer();
     panel.timerCallback();
     if (panel.visiblePadCount() != rasmet::GesturesPanel::padCount)
@@ -76,7 +79,8 @@ static void BM_FretboardPaint(benchmark::State& state)
 {
     rasmet::CorvelProcessor processor(benchFolder("corvel-bench-presets"));
     rasmet::CorvelLook look;
-    rasmet::Fretboard board(processor);
+    rasmet::EditorFacade facade(processor);
+    rasmet::Fretboard board(facade);
     board.setLookAndFeel(&look);
     board.setSize(1272, 250);
     processor.setParameterFromEditor("capo", 2.0f);

@@ -8,6 +8,7 @@
 #include "tools/support/MessagePump.h"
 #include "ui/CorvelLook.h"
 
+#include "core/EditorFacade.h"
 #include <gtest/gtest.h>
 
 namespace rasmet
@@ -54,7 +55,8 @@ struct EffectsPanelFixture : ::testing::Test
     test::TemporaryFolder presets;
     CorvelProcessor processor{presets.get()};
     CorvelLook look;
-    EffectsPanel panel{processor};
+    EditorFacade facade{processor};
+    EffectsPanel panel{facade};
 };
 
 TEST_F(EffectsPanelFixture, DialsShowTheirRowsInUnitTexts)

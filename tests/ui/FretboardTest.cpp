@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/EditorFacade.h"
 #include <optional>
 
 namespace rasmet
@@ -63,7 +64,8 @@ protected:
     static float y(int string) { return Fretboard::stringY(string); }
 
     test::ProcessorHarness harness;
-    Fretboard board{harness.processor};
+    EditorFacade facade{harness.processor};
+    Fretboard board{facade};
     test::MouseDriver mouse{board};
 };
 

@@ -4,6 +4,7 @@
 #include "support/ProcessorHarness.h"
 #include "ui/UserInput.h"
 
+#include "core/EditorFacade.h"
 #include <gtest/gtest.h>
 
 namespace rasmet
@@ -26,7 +27,8 @@ protected:
 
     SampleLibrary& library = test::loadedTestLibrary(); // before the processor, which shares it
     test::ProcessorHarness harness;
-    GesturesPanel panel{harness.processor};
+    EditorFacade facade{harness.processor};
+    GesturesPanel panel{facade};
 };
 
 TEST_F(GesturesPanelTest, PadsFollowTheGuitarAndItsRecordedGestures)
@@ -123,7 +125,8 @@ TEST(GesturesPanelWithoutSamples, ArchtopAndHumbuckerAskForTheLibrary)
         GTEST_SKIP() << "this process already shares a loaded library";
     for (int wait = 0; wait < 3000 && library.isLoading(); ++wait)
         juce::Thread::sleep(10);
-    GesturesPanel panel(harness.processor);
+    EditorFacade facade(harness.processor);
+    GesturesPanel panel(facade);
     for (const int family : {archtop, humbucker})
     {
         harness.processor.selectGuitarFamily(family);

@@ -1,4 +1,5 @@
-// Where every control of the instrument view sits, what it shows and when, per page and per guitar.
+// Where every control of the instrument view sits in design pixels, what it shows and when, per page
+// and per guitar, whichever section or page holds it.
 #include "ViewFixture.h"
 
 namespace rasmet::test
@@ -114,8 +115,8 @@ struct InstrumentViewLayout : ViewFixture
     void expectShown(const Row& row, const std::string& where)
     {
         auto& c = find<juce::Component>(row.id);
-        EXPECT_TRUE(c.isVisible()) << row.id << " " << where;
-        EXPECT_EQ(c.getBounds(), row.bounds) << row.id << " " << where;
+        EXPECT_TRUE(shown(c)) << row.id << " " << where;
+        EXPECT_EQ(boundsInView(c), row.bounds) << row.id << " " << where;
         if (row.text != nullptr)
         {
             EXPECT_EQ(shownText(c), row.text) << row.id << " " << where;
@@ -141,7 +142,7 @@ TEST_F(InstrumentViewLayout, EveryPageShowsItsControlsInPlaceAndHidesTheOthers)
                 if (other == shownPage)
                     expectShown(row, where);
                 else
-                    EXPECT_FALSE(find<juce::Component>(row.id).isVisible()) << row.id << " " << where;
+                    EXPECT_FALSE(shown(find<juce::Component>(row.id))) << row.id << " " << where;
             }
         for (int p = 0; p < 5; ++p)
             EXPECT_EQ(find<juce::Button>(tabIds[p]).getToggleState(), p == shownPage)
@@ -161,12 +162,12 @@ TEST_F(InstrumentViewLayout, EachGuitarShowsItsOwnHeaderControls)
         for (const auto& row : rows.shown)
             expectShown(row, where);
         for (const auto* hidden : rows.hidden)
-            EXPECT_FALSE(find<juce::Component>(hidden).isVisible()) << hidden << " " << where;
+            EXPECT_FALSE(shown(find<juce::Component>(hidden))) << hidden << " " << where;
     }
     processor.selectGuitarFamily(0);
     view().timerCallback();
-    EXPECT_TRUE(find<juce::Component>("microphone").isVisible()) << "back on the archtop, both dials return";
-    EXPECT_TRUE(find<juce::Component>("releaseNoise").isVisible());
+    EXPECT_TRUE(shown(find<juce::Component>("microphone"))) << "back on the archtop, both dials return";
+    EXPECT_TRUE(shown(find<juce::Component>("releaseNoise")));
 }
 
 TEST_F(InstrumentViewLayout, ChoosingAGuitarInTheComboSelectsItsFamily)
@@ -174,10 +175,10 @@ TEST_F(InstrumentViewLayout, ChoosingAGuitarInTheComboSelectsItsFamily)
     auto& combo = find<juce::ComboBox>("guitar-model");
     combo.setSelectedId(4, juce::sendNotificationSync);
     EXPECT_EQ(processor.guitarFamily(), 3);
-    EXPECT_TRUE(find<juce::Component>("t-style-pickup").isVisible());
+    EXPECT_TRUE(shown(find<juce::Component>("t-style-pickup")));
     combo.setSelectedId(2, juce::sendNotificationSync);
     EXPECT_EQ(processor.guitarFamily(), 1);
-    EXPECT_FALSE(find<juce::Component>("t-style-pickup").isVisible());
+    EXPECT_FALSE(shown(find<juce::Component>("t-style-pickup")));
 }
 
 } // namespace rasmet::test

@@ -217,11 +217,11 @@ TEST_F(InstrumentViewPlay, ChordNoteButtonsShareTheRowAndSwitchTheirStrings)
 {
     // C major first shape sounds on five strings: 65 px buttons.
     const int xs[] = {44, 115, 186, 257, 328};
-    EXPECT_FALSE(find<juce::Button>("chord-note-0").isVisible());
+    EXPECT_FALSE(shown(find<juce::Button>("chord-note-0")));
     for (int s = 1; s < 6; ++s)
     {
         auto& note = find<juce::Button>("chord-note-" + juce::String(s));
-        EXPECT_EQ(note.getBounds(), juce::Rectangle<int>(xs[s - 1], 751, 65, 35)) << s;
+        EXPECT_EQ(boundsInView(note), juce::Rectangle<int>(xs[s - 1], 751, 65, 35)) << s;
         EXPECT_TRUE(note.getToggleState());
     }
     EXPECT_EQ(find<juce::Button>("chord-note-1").getButtonText(), "C3");
@@ -247,10 +247,10 @@ TEST_F(InstrumentViewPlay, ChordNoteButtonsShareTheRowAndSwitchTheirStrings)
     ASSERT_EQ(playedStringCount(processor.currentChordShape()), 4);
     std::vector<int> lefts;
     for (int s = 0; s < 6; ++s)
-        if (auto& note = find<juce::Button>("chord-note-" + juce::String(s)); note.isVisible())
+        if (auto& note = find<juce::Button>("chord-note-" + juce::String(s)); shown(note))
         {
             EXPECT_EQ(note.getWidth(), 83);
-            lefts.push_back(note.getX());
+            lefts.push_back(boundsInView(note).getX());
         }
     EXPECT_EQ(lefts, (std::vector<int>{44, 133, 222, 311}));
 }

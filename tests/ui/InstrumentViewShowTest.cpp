@@ -80,7 +80,7 @@ TEST_F(InstrumentViewShow, ReopeningTheEditorReturnsToThePageInTheState)
     auto& view = reopened.instrumentView();
     EXPECT_EQ(view.performancePage(), 3);
     EXPECT_TRUE(test::find<juce::Button>(view, "performance-pedals").getToggleState());
-    EXPECT_TRUE(test::find<juce::Component>(view, "distortion-pedals").isVisible());
+    EXPECT_TRUE(shownIn(view, test::find<juce::Component>(view, "distortion-pedals")));
 
     // A state loaded while the editor is open moves it to that state's page at the next tick.
     CorvelProcessor other;
@@ -90,7 +90,7 @@ TEST_F(InstrumentViewShow, ReopeningTheEditorReturnsToThePageInTheState)
     restored.setStateInformation(tuningState.getData(), static_cast<int>(tuningState.getSize()));
     view.timerCallback();
     EXPECT_EQ(view.performancePage(), 1);
-    EXPECT_TRUE(test::find<juce::Component>(view, "tuning-preset").isVisible());
+    EXPECT_TRUE(shownIn(view, test::find<juce::Component>(view, "tuning-preset")));
 }
 
 TEST_F(InstrumentViewShow, StatusLineNamesTheLibraryAndTheChordCount)

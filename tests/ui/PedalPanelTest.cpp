@@ -3,6 +3,7 @@
 #include "support/ProcessorHarness.h"
 #include "ui/UserInput.h"
 
+#include "core/EditorFacade.h"
 #include <gtest/gtest.h>
 
 namespace rasmet
@@ -39,7 +40,8 @@ protected:
     }
 
     test::ProcessorHarness harness;
-    PedalPanel panel{harness.processor};
+    EditorFacade facade{harness.processor};
+    PedalPanel panel{facade};
 };
 
 TEST_F(PedalPanelTest, CaptionsTooltipsAndColourFollowTheModel)

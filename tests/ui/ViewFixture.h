@@ -8,6 +8,7 @@
 #include "support/TemporaryFolder.h"
 #include "tools/support/MessagePump.h"
 #include "ui/CorvelEditor.h"
+#include "ui/FindComponent.h"
 #include "ui/UserInput.h"
 
 #include <gtest/gtest.h>
@@ -50,21 +51,25 @@ inline SampleLibrary& loadedTestLibrary()
 template <typename Type>
 Type& find(juce::Component& parent, const juce::String& componentId)
 {
-    std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& c) -> juce::Component*
-    {
-        for (auto* child : c.getChildren())
-        {
-            if (child->getComponentID() == componentId)
-                return child;
-            if (auto* below = search(*child))
-                return below;
-        }
-        return nullptr;
-    };
-    auto* found = dynamic_cast<Type*>(search(parent));
+    auto* found = findComponent<Type>(parent, componentId);
     if (found == nullptr)
         throw std::runtime_error("no component " + componentId.toStdString() + " of the asked type");
     return *found;
+}
+
+// Whether a component shows in the view: it and every section and page above it are visible.
+inline bool shownIn(const juce::Component& top, const juce::Component& c)
+{
+    for (auto* p = &c; p != &top; p = p->getParentComponent())
+        if (p == nullptr || !p->isVisible())
+            return false;
+    return true;
+}
+
+// A component's bounds in the coordinates of `top`, the view's design pixels for the view.
+inline juce::Rectangle<int> boundsIn(juce::Component& top, juce::Component& c)
+{
+    return top.getLocalArea(&c, c.getLocalBounds());
 }
 
 // The editor of a processor on the loaded test library, as the host opens it.
@@ -77,6 +82,9 @@ struct ViewFixture : ::testing::Test
     {
         return test::find<Type>(view(), componentId);
     }
+
+    bool shown(const juce::Component& c) { return shownIn(view(), c); }
+    juce::Rectangle<int> boundsInView(juce::Component& c) { return boundsIn(view(), c); }
 
     std::vector<EditorEvent> postedEvents() { return takeEditorEvents(processor); }
 

@@ -3,6 +3,7 @@
 #include "corvel-render/NumberText.h"
 #include "ui/CorvelEditor.h"
 #include "ui/EffectsPanel.h"
+#include "ui/FindComponent.h"
 #include "ui/GuitarPresetBar.h"
 #include "ui/SoundNavigatorResults.h"
 #include "ui/shared/InstrumentAbout.h"
@@ -38,8 +39,7 @@ const std::vector<ViewOption>& viewOptions()
          wholeNumber(0, effectSectionCount - 1),
          [](CorvelEditor& editor, const juce::String& value)
          {
-             if (auto* effects =
-                     dynamic_cast<EffectsPanel*>(editor.instrumentView().findChildWithID("effects")))
+             if (auto* effects = findComponent<EffectsPanel>(editor.instrumentView(), "effects"))
                  effects->selectSection(value.getIntValue());
          }},
         {"--about",
@@ -48,8 +48,8 @@ const std::vector<ViewOption>& viewOptions()
          {},
          [](CorvelEditor& editor, const juce::String&)
          {
-             if (auto* about = dynamic_cast<halvern::InstrumentAbout*>(
-                     editor.instrumentView().findChildWithID("instrument-about")))
+             if (auto* about =
+                     findComponent<halvern::InstrumentAbout>(editor.instrumentView(), "instrument-about"))
                  about->open();
          }},
         {"--search", "TEXT", "the sound search window with TEXT typed into its field",
@@ -61,8 +61,7 @@ const std::vector<ViewOption>& viewOptions()
          },
          [](CorvelEditor& editor, const juce::String& value)
          {
-             if (auto* bar =
-                     dynamic_cast<GuitarPresetBar*>(editor.instrumentView().findChildWithID("preset-bar")))
+             if (auto* bar = findComponent<GuitarPresetBar>(editor.instrumentView(), "preset-bar"))
                  if (auto* results = bar->getNavigator().openSearch())
                      results->getFilter().setText(value);
          }},
