@@ -64,22 +64,32 @@ struct WideBuild
 {
     static constexpr bool wide = true;
 };
+#endif
 
 namespace simdDetail
 {
+// Each build of a body is a function of its own, as a hand-written kernel would be: the caller
+// holds the choice, not a second copy of the loop.
+template <class Body>
+void runBaseline(Body& body) noexcept
+{
+    body(BaselineBuild{});
+}
+
+#if CORVEL_HAS_WIDE_BUILD
 template <class Body>
 CORVEL_WIDE_BUILD void runWide(Body& body) noexcept
 {
     body(WideBuild{});
 }
-} // namespace simdDetail
 #endif
+} // namespace simdDetail
 
 // Runs body(build) in the widest build the processor has. The body is a lambda marked
 // CORVEL_ALWAYS_INLINE_LAMBDA that calls CORVEL_ALWAYS_INLINE kernels, so the wide build compiles
 // its own copy of all of it.
 template <class Body>
-void runWidest(Body&& body) noexcept
+CORVEL_ALWAYS_INLINE void runWidest(Body&& body) noexcept
 {
 #if CORVEL_HAS_WIDE_BUILD
     if (wideVectorsAvailable())
@@ -88,7 +98,7 @@ void runWidest(Body&& body) noexcept
         return;
     }
 #endif
-    body(BaselineBuild{});
+    simdDetail::runBaseline(body);
 }
 
 // Asks the cache for the line 256 bytes on: the sample reads run ahead of their decoding.

@@ -37,30 +37,9 @@ CORVEL_ALWAYS_INLINE void shapeRun(const float* in, float* out, std::size_t n) n
 }
 
 template <Shaper shaper>
-void shapeBaseline(const float* in, float* out, std::size_t n) noexcept
-{
-    shapeRun<shaper>(in, out, n);
-}
-
-#if CORVEL_HAS_WIDE_BUILD
-template <Shaper shaper>
-CORVEL_WIDE_BUILD void shapeWide(const float* in, float* out, std::size_t n) noexcept
-{
-    shapeRun<shaper>(in, out, n);
-}
-#endif
-
-template <Shaper shaper>
 void shape(const float* in, float* out, std::size_t n) noexcept
 {
-#if CORVEL_HAS_WIDE_BUILD
-    if (wideVectorsAvailable())
-    {
-        shapeWide<shaper>(in, out, n);
-        return;
-    }
-#endif
-    shapeBaseline<shaper>(in, out, n);
+    runWidest([=](auto) CORVEL_ALWAYS_INLINE_LAMBDA { shapeRun<shaper>(in, out, n); });
 }
 } // namespace
 

@@ -30,34 +30,15 @@ CORVEL_ALWAYS_INLINE void fastGains(const float* envs, float* gains, int n, floa
         gains[i] = floatOf((bitsOf(power) & ~below) | (oneBits & below));
     }
 }
-
-void fastGainsBaseline(const float* envs, float* gains, int n, float exponent, float threshold,
-                       float inverse) noexcept
-{
-    fastGains(envs, gains, n, exponent, threshold, inverse);
-}
-
-#if CORVEL_HAS_WIDE_BUILD
-CORVEL_WIDE_BUILD void fastGainsWide(const float* envs, float* gains, int n, float exponent, float threshold,
-                                     float inverse) noexcept
-{
-    fastGains(envs, gains, n, exponent, threshold, inverse);
-}
-#endif
 } // namespace
 
 void EnvelopeCompressor::fastGainsOf(const float* envs, float* gains, int n) const noexcept
 {
     // In locals: the gains could alias the members, which would keep the loop from vectorising.
     const float exponent = ratioInverse - 1.0f;
-#if CORVEL_HAS_WIDE_BUILD
-    if (wideVectorsAvailable())
-    {
-        fastGainsWide(envs, gains, n, exponent, threshold, thresholdInverse);
-        return;
-    }
-#endif
-    fastGainsBaseline(envs, gains, n, exponent, threshold, thresholdInverse);
+    const float knee = threshold;
+    const float inverse = thresholdInverse;
+    runWidest([=](auto) CORVEL_ALWAYS_INLINE_LAMBDA { fastGains(envs, gains, n, exponent, knee, inverse); });
 }
 
 } // namespace rasmet

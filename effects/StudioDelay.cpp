@@ -32,30 +32,9 @@ CORVEL_ALWAYS_INLINE void saturateRun(float* echo, const float* colour, size_t n
 }
 
 template <bool colourless>
-void saturateBaseline(float* echo, const float* colour, size_t n) noexcept
-{
-    saturateRun<colourless>(echo, colour, n);
-}
-
-#if CORVEL_HAS_WIDE_BUILD
-template <bool colourless>
-CORVEL_WIDE_BUILD void saturateWide(float* echo, const float* colour, size_t n) noexcept
-{
-    saturateRun<colourless>(echo, colour, n);
-}
-#endif
-
-template <bool colourless>
 void saturate(float* echo, const float* colour, size_t n) noexcept
 {
-#if CORVEL_HAS_WIDE_BUILD
-    if (wideVectorsAvailable())
-    {
-        saturateWide<colourless>(echo, colour, n);
-        return;
-    }
-#endif
-    saturateBaseline<colourless>(echo, colour, n);
+    runWidest([=](auto) CORVEL_ALWAYS_INLINE_LAMBDA { saturateRun<colourless>(echo, colour, n); });
 }
 } // namespace
 

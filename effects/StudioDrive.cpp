@@ -127,28 +127,9 @@ CORVEL_ALWAYS_INLINE void shapeSteadyRun(float* x, size_t m, float k, const floa
     }
 }
 
-void shapeSteadyBaseline(float* x, size_t m, float k, const float* offset) noexcept
-{
-    shapeSteadyRun(x, m, k, offset);
-}
-
-#if CORVEL_HAS_WIDE_BUILD
-CORVEL_WIDE_BUILD void shapeSteadyWide(float* x, size_t m, float k, const float* offset) noexcept
-{
-    shapeSteadyRun(x, m, k, offset);
-}
-#endif
-
 void shapeSteady(float* x, size_t m, float k, const float* offset) noexcept
 {
-#if CORVEL_HAS_WIDE_BUILD
-    if (wideVectorsAvailable())
-    {
-        shapeSteadyWide(x, m, k, offset);
-        return;
-    }
-#endif
-    shapeSteadyBaseline(x, m, k, offset);
+    runWidest([=](auto) CORVEL_ALWAYS_INLINE_LAMBDA { shapeSteadyRun(x, m, k, offset); });
 }
 } // namespace
 

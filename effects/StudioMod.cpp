@@ -79,30 +79,9 @@ CORVEL_ALWAYS_INLINE void runPass(Pass pass, size_t n) noexcept
 }
 
 template <class Pass>
-void runBaseline(Pass pass, size_t n) noexcept
-{
-    runPass(pass, n);
-}
-
-#if CORVEL_HAS_WIDE_BUILD
-template <class Pass>
-CORVEL_WIDE_BUILD void runWide(Pass pass, size_t n) noexcept
-{
-    runPass(pass, n);
-}
-#endif
-
-template <class Pass>
 void run(Pass pass, size_t n) noexcept
 {
-#if CORVEL_HAS_WIDE_BUILD
-    if (wideVectorsAvailable())
-    {
-        runWide(pass, n);
-        return;
-    }
-#endif
-    runBaseline(pass, n);
+    runWidest([=](auto) CORVEL_ALWAYS_INLINE_LAMBDA { runPass(pass, n); });
 }
 
 inline double nextPhase(double phase, double step) noexcept

@@ -19,8 +19,8 @@ CORVEL_WIDE_BUILD CORVEL_ALWAYS_INLINE __m256 tapsOf(const float* d, const int* 
 }
 } // namespace
 
-CORVEL_WIDE_BUILD void decodeMono24Wide(const std::uint8_t* frame, int span, float* out,
-                                        const std::uint8_t* end) noexcept
+CORVEL_WIDE_BUILD void decodeMono24(WideBuild, const std::uint8_t* frame, int span, float* out,
+                                    const std::uint8_t* end) noexcept
 {
     // Each 32-bit lane takes a sample's three bytes into its top three, and the arithmetic shift
     // brings the value down with its sign: raw24's word, without the next sample's byte.
@@ -43,8 +43,8 @@ CORVEL_WIDE_BUILD void decodeMono24Wide(const std::uint8_t* frame, int span, flo
 
 // Eight frames at a time: the taps of frames f and f + 4 share a register, and a transpose within
 // each half makes them lanes. The arithmetic is catmullRom's, operation for operation.
-CORVEL_WIDE_BUILD void interpolateRunWide(const float* d, const int* offset, const float* t, int n,
-                                          float scale, float* out) noexcept
+CORVEL_WIDE_BUILD void interpolateRun(WideBuild, const float* d, const int* offset, const float* t, int n,
+                                      float scale, float* out) noexcept
 {
     int f = 0;
     const __m256 half = _mm256_set1_ps(0.5f);

@@ -82,28 +82,29 @@ forcedinline void interpolateRun(const float* d, const int* offset, const float*
     }
 }
 
-#if CORVEL_HAS_WIDE_BUILD
-// The same on 256-bit vectors, for processors with AVX2; the same values.
-void interpolateRunWide(const float* d, const int* offset, const float* t, int n, float scale,
-                        float* out) noexcept;
-
-// Decodes span consecutive samples of a mono 24-bit recording, as raw24 does, eight at a time; no
-// load reaches end.
-void decodeMono24Wide(const std::uint8_t* frame, int span, float* out, const std::uint8_t* end) noexcept;
-#endif
-
-forcedinline void interpolateChunk(const float* d, const int* offset, const float* t, int n, float scale,
-                                   float* out) noexcept
+forcedinline void interpolateRun(BaselineBuild, const float* d, const int* offset, const float* t, int n,
+                                 float scale, float* out) noexcept
 {
-#if CORVEL_HAS_WIDE_BUILD
-    if (wideVectorsAvailable())
-    {
-        interpolateRunWide(d, offset, t, n, scale, out);
-        return;
-    }
-#endif
     interpolateRun(d, offset, t, n, scale, out);
 }
+
+// Decodes span consecutive samples of a mono 24-bit recording, as raw24 does.
+forcedinline void decodeMono24(BaselineBuild, const std::uint8_t* frame, int span, float* out,
+                               const std::uint8_t*) noexcept
+{
+    for (int j = 0; j < span; ++j)
+        out[j] = raw24(frame + 3 * j);
+}
+
+#if CORVEL_HAS_WIDE_BUILD
+// The same on 256-bit vectors, for processors with AVX2; the same values.
+void interpolateRun(WideBuild, const float* d, const int* offset, const float* t, int n, float scale,
+                    float* out) noexcept;
+
+// Eight samples at a time; no load reaches end.
+void decodeMono24(WideBuild, const std::uint8_t* frame, int span, float* out,
+                  const std::uint8_t* end) noexcept;
+#endif
 
 // One channel of one recording, with what every read needs worked out once per run of frames.
 class Reader
@@ -291,10 +292,17 @@ private:
     void runDirect(const double* positions, int count, float* const* outs,
                    Window* const* windows) const noexcept
     {
+        runWidest([&](auto build) CORVEL_ALWAYS_INLINE_LAMBDA
+                  { runDirectIn<wideSamples, channels>(build, positions, count, outs, windows); });
+    }
+
+    // The same in one build: the kernels it calls are the build's own.
+    template <bool wideSamples, int channels, class Build>
+    CORVEL_ALWAYS_INLINE void runDirectIn(Build build, const double* positions, int count, float* const* outs,
+                                          Window* const* windows) const noexcept
+    {
         float decoded[std::size_t(channels)][std::size_t(spanCapacity)];
-#if CORVEL_HAS_WIDE_BUILD
-        const bool wideMono24 = wideSamples && channels == 1 && stride == 3 && wideVectorsAvailable();
-#endif
+        const bool mono24 = wideSamples && channels == 1 && stride == 3;
         int offset[runChunk];
         float fraction[runChunk];
         int first = 0;
@@ -309,11 +317,9 @@ private:
                 n = (n + 1) / 2;
             const int span = int(p[n - 1]) + 3 - first;
             const auto* frame = base + stride * std::size_t(first);
-#if CORVEL_HAS_WIDE_BUILD
-            if (wideMono24)
-                decodeMono24Wide(frame, span, decoded[0], dataEnd);
+            if (mono24)
+                decodeMono24(build, frame, span, decoded[0], dataEnd);
             else
-#endif
                 for (int j = 0; j < span; ++j)
                     for (int c = 0; c < channels; ++c)
                         decoded[c][j] =
@@ -325,7 +331,7 @@ private:
                 fraction[f] = float(p[f] - double(i));
             }
             for (int c = 0; c < channels; ++c)
-                interpolateChunk(decoded[c], offset, fraction, n, scale, outs[c] + done);
+                interpolateRun(build, decoded[c], offset, fraction, n, scale, outs[c] + done);
             last = offset[n - 1];
             done += n;
         }

@@ -174,7 +174,7 @@ CORVEL_WIDE_BUILD CORVEL_ALWAYS_INLINE __m256 joined(const __m128* halves) noexc
 }
 
 // The same eight frames at a time on 256-bit vectors, for processors with AVX2; the same values.
-CORVEL_WIDE_BUILD void shapeStringRunWide(VoiceRun& run, int frames, const StringShape& s) noexcept
+CORVEL_WIDE_BUILD void shapeStringRun(WideBuild, VoiceRun& run, int frames, const StringShape& s) noexcept
 {
     int f = 0;
     const __m256d start = _mm256_set1_pd(s.start);
@@ -212,16 +212,15 @@ CORVEL_WIDE_BUILD void shapeStringRunWide(VoiceRun& run, int frames, const Strin
 }
 #endif
 
+CORVEL_ALWAYS_INLINE void shapeStringRun(BaselineBuild, VoiceRun& run, int frames,
+                                         const StringShape& s) noexcept
+{
+    shapeStringRunBase(run, 0, frames, s);
+}
+
 void shapeStringRun(VoiceRun& run, int frames, const StringShape& s) noexcept
 {
-#if CORVEL_HAS_WIDE_BUILD
-    if (wideVectorsAvailable())
-    {
-        shapeStringRunWide(run, frames, s);
-        return;
-    }
-#endif
-    shapeStringRunBase(run, 0, frames, s);
+    runWidest([&](auto build) CORVEL_ALWAYS_INLINE_LAMBDA { shapeStringRun(build, run, frames, s); });
 }
 
 bool sameBits(float a, float b) noexcept

@@ -2,6 +2,7 @@
 #include "effects/GuitarAmp.h"
 #include "effects/StudioEffects.h"
 #include "effects/StudioFixture.h"
+#include "support/SampleHash.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -23,22 +23,9 @@ constexpr size_t renderLength = 36000; // sound until 0.4 s, then silence
 constexpr size_t soundLength = 19200;
 constexpr size_t changeAt = 9600; // settings change mid-sound, so that ramps take part
 
-// FNV-1a over the bit patterns of both channels.
 std::uint64_t hashOf(const test::Stereo& x)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const auto* channel : {&x.left, &x.right})
-        for (float v : *channel)
-        {
-            std::uint32_t bits;
-            std::memcpy(&bits, &v, sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                h ^= (bits >> (8 * b)) & 0xffu;
-                h *= 1099511628211ull;
-            }
-        }
-    return h;
+    return test::stereoHash(x.left, x.right);
 }
 
 // Two partials, a pluck-like decay and a little noise, different on each side, then silence.

@@ -1,7 +1,7 @@
-#include "dsp/Simd.h"
 #include "effects/EnvelopeCompressor.h"
 #include "effects/StudioFixture.h"
 #include "effects/TwoStageLimiter.h"
+#include "support/WideVectorsAllowed.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -156,10 +156,6 @@ TEST(CompressorLaw, WideFastPowersMatchTheBaselineBitForBit)
     for (int i = 0; i < 1999; ++i)
         envelopes.push_back(1.0e-6f * std::pow(1.01f, static_cast<float>(i))); // up to about 4
     envelopes.insert(envelopes.end(), {0.0f, 1.0f, 0.5f, 0.1f, 1.0e-38f});
-    struct Restore
-    {
-        ~Restore() { allowWideVectors(true); }
-    } restore;
     for (const float thresholdDb : {-40.0f, -6.0f, 0.0f})
         for (const float ratio : {1.5f, 4.0f, 1000.0f})
         {
@@ -170,7 +166,7 @@ TEST(CompressorLaw, WideFastPowersMatchTheBaselineBitForBit)
             std::vector<float> gains[2];
             for (int wide = 0; wide < 2; ++wide)
             {
-                allowWideVectors(wide == 1);
+                const test::WideVectorsAllowed build(wide == 1);
                 gains[wide].assign(envelopes.size(), -1.0f);
                 c.gainsOf(envelopes.data(), gains[wide].data(), static_cast<int>(envelopes.size()), false);
             }

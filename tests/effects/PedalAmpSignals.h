@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/Simd.h"
+#include "support/WideVectorsAllowed.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -83,15 +83,6 @@ inline ::testing::AssertionResult isDelayedCopy(const juce::AudioBuffer<float>& 
         }
     return ::testing::AssertionSuccess();
 }
-
-// Lets the wide vector builds run, or holds the engines to the baseline, for one scope.
-struct WideVectorsAllowed
-{
-    explicit WideVectorsAllowed(bool allowed) { allowWideVectors(allowed); }
-    ~WideVectorsAllowed() { allowWideVectors(true); }
-    WideVectorsAllowed(const WideVectorsAllowed&) = delete;
-    WideVectorsAllowed& operator=(const WideVectorsAllowed&) = delete;
-};
 
 inline double decibels(double ratio)
 {

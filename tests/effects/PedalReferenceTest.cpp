@@ -1,5 +1,6 @@
 #include "effects/DistortionPedal.h"
 #include "effects/PedalAmpSignals.h"
+#include "support/SampleHash.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 
 using namespace rasmet;
@@ -39,23 +39,12 @@ juce::AudioBuffer<float> plucks()
     return buffer;
 }
 
-// FNV-1a over the bit patterns of both channels.
 std::uint64_t hashOf(const juce::AudioBuffer<float>& buffer)
 {
-    std::uint64_t h = 1469598103934665603ull;
+    test::SampleHash hash;
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            const float x = buffer.getSample(ch, i);
-            std::uint32_t bits;
-            std::memcpy(&bits, &x, sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                h ^= (bits >> (8 * b)) & 0xffu;
-                h *= 1099511628211ull;
-            }
-        }
-    return h;
+        hash.add(buffer.getReadPointer(ch), static_cast<size_t>(buffer.getNumSamples()));
+    return hash.value;
 }
 
 struct Scenario

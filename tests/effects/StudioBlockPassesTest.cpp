@@ -1,5 +1,6 @@
 #include "PedalAmpSignals.h"
 #include "StudioFixture.h"
+#include "support/SampleHash.h"
 
 #include "effects/StudioDelay.h"
 #include "effects/StudioLanes.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 
 using namespace rasmet;
 using namespace rasmet::test;
@@ -50,22 +50,9 @@ Stereo renderSection(StudioSection section, const StudioEffectSettings& first,
     return out;
 }
 
-// FNV-1a over the output's bits, left then right.
 std::uint64_t hashOf(const Stereo& x)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const auto* side : {&x.left, &x.right})
-        for (const float v : *side)
-        {
-            std::uint32_t bits;
-            std::memcpy(&bits, &v, sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                h ^= (bits >> (8 * b)) & 0xffu;
-                h *= 1099511628211ull;
-            }
-        }
-    return h;
+    return test::stereoHash(x.left, x.right);
 }
 
 void expectSameBits(const Stereo& a, const Stereo& b, const char* what, int chunk)

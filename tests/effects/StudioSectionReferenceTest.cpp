@@ -1,13 +1,13 @@
-#include "dsp/Simd.h"
 #include "effects/StudioDelay.h"
 #include "effects/StudioDrive.h"
 #include "effects/StudioLanes.h"
 #include "effects/StudioMod.h"
+#include "support/SampleHash.h"
+#include "support/WideVectorsAllowed.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 using namespace rasmet;
@@ -79,20 +79,6 @@ std::vector<float> noise(size_t n, std::uint32_t seed)
     return x;
 }
 
-void addToHash(std::uint64_t& h, const float* x, int n)
-{
-    for (int i = 0; i < n; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy(&bits, x + i, sizeof bits);
-        for (int b = 0; b < 4; ++b)
-        {
-            h ^= (bits >> (8 * b)) & 0xffu;
-            h *= 1099511628211ull;
-        }
-    }
-}
-
 // FNV-1a over the section's output (left, then right), with each segment's settings from its first block.
 std::uint64_t renderHash(StudioSection section, const std::vector<Segment>& segments, int block)
 {
@@ -141,10 +127,7 @@ std::uint64_t renderHash(StudioSection section, const std::vector<Segment>& segm
             done += n;
         }
     }
-    std::uint64_t h = 1469598103934665603ull;
-    addToHash(h, outLeft.data(), total);
-    addToHash(h, outRight.data(), total);
-    return h;
+    return test::stereoHash(outLeft, outRight);
 }
 
 struct Case
@@ -206,14 +189,10 @@ std::vector<Case> cases()
 // same, faster code must give exactly these samples at small and large blocks.
 TEST(StudioSectionReference, OutputStaysBitIdentical)
 {
-    struct Restore
-    {
-        ~Restore() { allowWideVectors(true); }
-    } restore;
     // The 256-bit builds, where the processor has them, and the baseline give the same samples.
     for (const bool wide : {true, false})
     {
-        allowWideVectors(wide);
+        const test::WideVectorsAllowed build(wide);
         for (const auto& c : cases())
             for (const int block : {64, 512})
                 EXPECT_EQ(renderHash(c.section, c.segments, block), c.expectedHash)

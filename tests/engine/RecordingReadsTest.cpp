@@ -1,6 +1,6 @@
 #include "engine/RecordingReads.h"
-#include "dsp/Simd.h"
 #include "support/TinySampleSet.h"
+#include "support/WideVectorsAllowed.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,6 @@ TEST(RecordingReads, MatchTheRecordingsOwnInterpolationBitForBit)
 // event every frame after a long stretch).
 TEST(RecordingReads, RunsMatchSingleReadsBitForBitAndLeaveTheirWindowsValid)
 {
-    struct RestoreWide
-    {
-        ~RestoreWide() { allowWideVectors(true); }
-    } restoreWide;
     std::mt19937 random(11);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     struct Case
@@ -58,7 +54,7 @@ TEST(RecordingReads, RunsMatchSingleReadsBitForBitAndLeaveTheirWindowsValid)
         for (const int channels : {1, 2})
             for (const int bits : {16, 24})
             {
-                allowWideVectors(wide);
+                const test::WideVectorsAllowed build(wide);
                 std::vector<float> frames(static_cast<size_t>(2000 * channels));
                 for (auto& x : frames)
                     x = sample(random);

@@ -1,9 +1,10 @@
-#include "dsp/Simd.h"
 #include "engine/GuitarEngine.h"
 #include "engine/PlayRecordQueue.h"
 #include "harmony/ChordLibrary.h"
 #include "samples/FixtureRoot.h"
 #include "samples/ManifestSet.h"
+#include "support/SampleHash.h"
+#include "support/WideVectorsAllowed.h"
 
 #include <gtest/gtest.h>
 
@@ -48,24 +49,6 @@ struct Scenario
     bool frameByFrame;
     std::uint64_t expectedHash; // of the render on x86-64 with glibc's libm
 };
-
-// FNV-1a over the bit patterns of both channels.
-std::uint64_t hashOf(const std::vector<float>& left, const std::vector<float>& right)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (const auto* channel : {&left, &right})
-        for (float x : *channel)
-        {
-            std::uint32_t bits;
-            std::memcpy(&bits, &x, sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                h ^= (bits >> (8 * b)) & 0xffu;
-                h *= 1099511628211ull;
-            }
-        }
-    return h;
-}
 
 // Strums, a fret note that chokes with release noise, gestures and a chord change, with the given
 // controllers: every voice kind starts, settles, fades and ends.
@@ -135,20 +118,16 @@ TEST(VoiceRenderReference, FullRendersMatchTheReferenceBitForBit)
         {"frame by frame", 0.0f, 0.6f, 0.2f, 40, 0, true, 0xaf32f7078d10d3b3ull},
     };
     const bool print = std::getenv("CORVEL_PRINT_REFERENCE") != nullptr;
-    struct RestoreWide
-    {
-        ~RestoreWide() { allowWideVectors(true); }
-    } restoreWide;
     for (const bool wide : {true, false})
         for (const auto& s : scenarios)
         {
-            allowWideVectors(wide);
+            const test::WideVectorsAllowed build(wide);
             const auto [left, right] = render(s);
             float peak = 0.0f;
             for (float x : left)
                 peak = std::max(peak, std::abs(x));
             EXPECT_GT(peak, 0.01f) << s.name << (wide ? "" : ", baseline");
-            const auto hash = hashOf(left, right);
+            const auto hash = test::stereoHash(left, right);
             if (print)
                 std::printf("%s: 0x%016llxull\n", s.name, static_cast<unsigned long long>(hash));
 #if defined(__x86_64__) && defined(__GLIBC__)
