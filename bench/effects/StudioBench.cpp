@@ -173,6 +173,17 @@ void BM_WholeChainDefaultSound(benchmark::State& state)
     runWholeChain(state, PedalSettings{}, AmpSettings{}, StudioEffectSettings{});
 }
 
+// Every effect switched off: pedal off, amplifier "Direct / DI", every studio section off. What is
+// left is the studio chain's DC blocker, its latency and its output stage.
+void BM_WholeChainEffectsOff(benchmark::State& state)
+{
+    StudioEffectSettings studio;
+    studio.switches.fill(false);
+    AmpSettings amp;
+    amp.type = 0;
+    runWholeChain(state, PedalSettings{}, amp, studio);
+}
+
 void BM_StudioEverySectionOn(benchmark::State& state)
 {
     runChain(state, heaviest(), false);
@@ -204,6 +215,7 @@ void BM_OversamplerLatency(benchmark::State& state)
 
 BENCHMARK(BM_WholeChainEverythingOn)->Arg(64)->Arg(512);
 BENCHMARK(BM_WholeChainDefaultSound)->Arg(64)->Arg(512);
+BENCHMARK(BM_WholeChainEffectsOff)->Arg(64)->Arg(512);
 BENCHMARK(BM_WholeChainIdle)->Arg(64)->Arg(512);
 BENCHMARK(BM_WholeChainSilentAfterPlaying)->Arg(64)->Arg(512);
 BENCHMARK(BM_StudioEverySectionOn)->Arg(64)->Arg(512);
