@@ -237,7 +237,7 @@ int render(const RenderOptions& options)
         report = stderr;
     const double seconds = static_cast<double>(stats.frames) / options.sampleRate;
     const double factor = seconds > 0.0 ? stats.cpuSeconds / seconds : 0.0;
-    std::fprintf(report, "%s: %.2f s, peak %s, %.2f CPU s, real-time factor %.3f\n",
+    std::fprintf(report, "%s: %.2f s, peak %s, %.3f CPU s, real-time factor %.4f\n",
                  options.outFile.getFullPathName().toRawUTF8(), seconds, decibelText(stats.peak).toRawUTF8(),
                  stats.cpuSeconds, factor);
     for (const auto& output : playedOutputs)
