@@ -24,7 +24,13 @@ public:
         refresh();
     }
 
-    void setTarget(float decibels) noexcept { ramp.setTarget(decibels); }
+    void setTarget(float decibels) noexcept
+    {
+        const float before = ramp.targetValue();
+        ramp.setTarget(decibels);
+        if (!ramp.isRamping() && ramp.targetValue() != before)
+            refresh(); // a ramp of no steps takes its target at once
+    }
 
     void setCurrentAndTarget(float decibels) noexcept
     {
@@ -54,8 +60,11 @@ public:
         std::fill(out + i, out + count, gain);
     }
 
+    // A steady gain stays as it is: no conversion (bypassed engines skip every block).
     void skip(int ticks) noexcept
     {
+        if (!ramp.isRamping())
+            return;
         ramp.skip(ticks);
         refresh();
     }

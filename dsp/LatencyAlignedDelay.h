@@ -69,6 +69,52 @@ public:
         line.writeBlock(input, n);
     }
 
+    // process over a run in place: samples[i] becomes what process(channel, samples[i]) would return.
+    // A bypassed engine's whole output, without a pass through a row and back.
+    void processInPlace(int channel, float* samples, int n) noexcept
+    {
+        auto& line = lines[static_cast<size_t>(channel)];
+        if (line.length() == 0)
+        {
+            std::fill_n(samples, n, 0.0f);
+            return;
+        }
+        if (readDelay < 1)
+        {
+            line.writeBlock(samples, n);
+            return;
+        }
+        const int d = readDelay;
+        const int head = std::min(n, d + 1);
+        if (head > maxInPlaceHead)
+        {
+            // Longer latencies than any oversampler here gives: through the run-by-run path.
+            for (int start = 0; start < n; start += maxInPlaceHead)
+            {
+                const int m = std::min(maxInPlaceHead, n - start);
+                float aligned[maxInPlaceHead];
+                process(channel, samples + start, aligned, m);
+                std::copy_n(aligned, m, samples + start);
+            }
+            return;
+        }
+        // The same sums as process: the head from the line's history (and, at its last sample, the
+        // run's first input), the rest from the run itself, written from the end backwards so that
+        // every input is read before its place is overwritten.
+        constexpr float fraction = 0.0f;
+        float headValues[maxInPlaceHead];
+        for (int i = 0; i < head; ++i)
+        {
+            const float older = line.sampleAgo(d + 1 - i);
+            const float newer = i >= d ? samples[i - d] : line.sampleAgo(d - i);
+            headValues[i] = newer + (older - newer) * fraction;
+        }
+        line.writeBlock(samples, n);
+        for (int i = n - 1; i >= head; --i)
+            samples[i] = samples[i - d] + (samples[i - d - 1] - samples[i - d]) * fraction;
+        std::copy_n(headValues, head, samples);
+    }
+
     void reset() noexcept
     {
         for (auto& line : lines)
@@ -84,6 +130,8 @@ public:
     }
 
 private:
+    static constexpr int maxInPlaceHead = 64;
+
     std::array<FractionalDelayLine, channelCount> lines;
     int latency = 0;
     int readDelay = 0;

@@ -99,19 +99,18 @@ void DistortionPedal::bypassChunk(float* left, float* right, int n) noexcept
     tone.skip(ticks);
     level.skip(ticks);
     mix.skip(ticks);
-    rows.copyDryTo(left, right, n);
+    DryWetRows::passDry(dryPath, left, right, n);
     bypassed = true;
 }
 
 void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
 {
-    rows.takeDry(dryPath, left, right, n);
-
     if (!enabled.isRamping() && enabled.currentValue() == 0.0f && enabled.targetValue() == 0.0f)
     {
         bypassChunk(left, right, n);
         return;
     }
+    rows.takeDry(dryPath, left, right, n);
     if (bypassed)
     {
         // Switching on starts from silence in the filters, like a pedal just powered up.

@@ -37,6 +37,14 @@ public:
         std::copy_n(rows.data() + rowLength, n, right);
     }
 
+    // A bypassed engine's output: the chunk delayed through the dry path in place; the rows are not
+    // touched.
+    static void passDry(LatencyAlignedDelay& dryPath, float* left, float* right, int n) noexcept
+    {
+        dryPath.processInPlace(0, left, n);
+        dryPath.processInPlace(1, right, n);
+    }
+
     // out = a x wet + (1 - a) x dry, with the chunk's processed signal as wet.
     void blendInto(float* left, float* right, int n) const noexcept
     {

@@ -64,6 +64,7 @@ void GuitarAmp::reset() noexcept
     dryPath.reset();
     rows.clear();
     channels.clear();
+    bypassed = false;
 }
 
 void GuitarAmp::process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
@@ -166,6 +167,28 @@ void GuitarAmp::processChunk(float* left, float* right, int n) noexcept
     }
     const bool silentInput = allZero(left, n) && allZero(right, n);
 
+    // "Direct / DI" fully dry blends the amplifier in by exactly 0: only the dry path is heard, and
+    // the amplifier holds nothing. Leaving it starts from cleared filters, like an amplifier just
+    // switched on, under a blend that rises from 0.
+    if (bypassEnabled && !type.isRamping() && type.currentValue() == 0.0f && type.targetValue() == 0.0f)
+    {
+        skipSmoothers(oversamplingFactor * n);
+        DryWetRows::passDry(dryPath, left, right, n);
+        bypassed = true;
+        if (silentShortcut && quiet.checkDue(silentInput, n) && dryPath.isSilent())
+        {
+            dryPath.reset();
+            fresh = true;
+        }
+        return;
+    }
+    if (bypassed)
+    {
+        oversampler.reset();
+        channels.clear();
+        controls.held = false;
+        bypassed = false;
+    }
     rows.takeDry(dryPath, left, right, n);
 
     oversampler.processUp(left, right, n);

@@ -39,6 +39,10 @@ public:
     bool isFresh() const noexcept { return fresh; }
     // Measurements compare the silent shortcut with processing the same silence in full.
     void setSilentShortcutEnabled(bool enabled) noexcept { silentShortcut = enabled; }
+    // Tests compare "Direct / DI" passing its dry path alone with the amplifier blended away in full.
+    void setBypassEnabled(bool enabled) noexcept { bypassEnabled = enabled; }
+    // True while "Direct / DI" is fully dry and the amplifier skips its work (see processChunk).
+    bool isBypassed() const noexcept { return bypassed; }
     // Tests compare the pre-shaper worked out only when needed with it worked out on every sample.
     void setReferenceArithmetic(bool enabled) noexcept { referenceArithmetic = enabled; }
 
@@ -55,6 +59,8 @@ private:
     int latency = 0;
     bool fresh = true;
     bool silentShortcut = true;
+    bool bypassEnabled = true;
+    bool bypassed = false;
     QuietWatch quiet;
     StereoOversampler oversampler;
     LatencyAlignedDelay dryPath;

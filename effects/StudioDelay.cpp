@@ -225,4 +225,35 @@ void StudioDelay::writeAndMix(float& left, float& right, float eL, float eR, flo
     right = r + (mid - side - r) * mix;
 }
 
+void StudioDelay::fallAsleep() noexcept
+{
+    for (auto& c : channels)
+    {
+        c.highCut = 0.0f;
+        c.lowCut = 0.0f;
+    }
+}
+
+void StudioDelay::keepInput(const float* left, const float* right, int n, const StudioLanes& lanes) noexcept
+{
+    const float* crossfeedLane = lanes.lane(StudioRow::crossfeed);
+    const bool still = lanes.isSteady(StudioRow::crossfeed);
+    std::array<Block, 2> written;
+    for (int start = 0; start < n; start += blockLength)
+    {
+        const int count = std::min(blockLength, n - start);
+        const float* l = left + start;
+        const float* r = right + start;
+        for (int s = 0; s < count; ++s)
+        {
+            const float cf = (still ? crossfeedLane[0] : crossfeedLane[start + s]) / 100.0f;
+            written[0][static_cast<size_t>(s)] = l[s] + cf * ((l[s] + r[s]) / 2.0f - l[s]);
+            written[1][static_cast<size_t>(s)] = (1.0f - cf) * r[s];
+        }
+        for (size_t ch = 0; ch < channels.size(); ++ch)
+            channels[ch].line.writeBlock(written[ch].data(), count);
+    }
+    delaySamples.skip(n);
+}
+
 } // namespace rasmet

@@ -23,6 +23,11 @@ public:
     void reset() noexcept;
     void setDelaySeconds(double seconds) noexcept;
     void skip(int n) noexcept;
+    // While the section sleeps (switched off, its crossfade ended): its lines keep the input's share
+    // of what processing writes, the crossfed input without the echoes, so that it wakes with the
+    // recent input to repeat; the delay time glides on. Falling asleep clears the echo filters.
+    void fallAsleep() noexcept;
+    void keepInput(const float* left, const float* right, int n, const StudioLanes& lanes) noexcept;
 
     void process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& delayOn) noexcept;
 

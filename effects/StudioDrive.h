@@ -33,6 +33,8 @@ public:
 
     // Every filter state and line holds exact zero: silence in gives silence out, unchanged.
     bool isClear() const noexcept;
+    // Silent in the mix: passing the dry tap, and restarting from cleared state when it is heard again.
+    bool isAsleep() const noexcept { return asleep; }
 
 private:
     struct Channel

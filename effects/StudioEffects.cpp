@@ -132,16 +132,16 @@ void StudioEffects::process(juce::AudioBuffer<float>& buffer, int startSample, i
 
 void StudioEffects::processChunk(float* left, float* right, int n) noexcept
 {
+    const bool silentInput = allZero(left, n) && allZero(right, n);
     if (fresh)
     {
-        if (silentShortcut && allZero(left, n) && allZero(right, n))
+        if (silentShortcut && silentInput)
         {
             processSilence(left, right, n);
             return;
         }
         fresh = false;
     }
-    const bool silentInput = allZero(left, n) && allZero(right, n);
 
     lanes.fill(n);
 
@@ -165,20 +165,75 @@ void StudioEffects::processChunk(float* left, float* right, int n) noexcept
     dcOutput = {outLeft, outRight};
     dryTapA.process(left, right, dryALeft, dryARight, n);
 
-    tone.process(left, right, n, lanes, sectionRamp(StudioSection::tone));
-    comp.process(left, right, n, lanes, sectionRamp(StudioSection::comp));
+    if (wakeFor(StudioSection::tone))
+        tone.process(left, right, n, lanes, sectionRamp(StudioSection::tone));
+    if (wakeFor(StudioSection::comp))
+        comp.process(left, right, n, lanes, sectionRamp(StudioSection::comp));
     dryTapB.process(left, right, dryBLeft, dryBRight, n);
 
+    // The drive passes its dry tap by itself while it is silent in the mix.
     drive.process(left, right, n, lanes, sectionRamp(StudioSection::drive), dryBLeft, dryBRight);
-    mod.process(left, right, n, lanes, sectionRamp(StudioSection::mod));
-    echo.process(left, right, n, lanes, sectionRamp(StudioSection::delay));
-    reverb.process(left, right, n, lanes, sectionRamp(StudioSection::reverb));
-    output.process(left, right, n, lanes, sectionRamp(StudioSection::output), dryALeft, dryARight);
+    if (wakeFor(StudioSection::mod))
+        mod.process(left, right, n, lanes, sectionRamp(StudioSection::mod));
+    else
+        mod.keepInput(left, right, n, lanes);
+    if (wakeFor(StudioSection::delay))
+        echo.process(left, right, n, lanes, sectionRamp(StudioSection::delay));
+    else
+        echo.keepInput(left, right, n, lanes);
+    if (wakeFor(StudioSection::reverb))
+        reverb.process(left, right, n, lanes, sectionRamp(StudioSection::reverb));
+    else
+        reverb.skip(n);
+    if (wakeFor(StudioSection::output))
+        output.process(left, right, n, lanes, sectionRamp(StudioSection::output), dryALeft, dryARight);
+    else
+        output.processUnlimited(left, right, n, lanes, dryALeft, dryARight);
 
     // Once every tail has decayed to exact zero, more silence changes nothing: take the shortcut.
     if (silentShortcut && quiet.checkDue(silentInput, n) && allZero(left, n) && allZero(right, n) &&
         isClear())
         armSilentShortcut();
+}
+
+bool StudioEffects::wakeFor(StudioSection section) noexcept
+{
+    const auto& ramp = sectionRamp(section);
+    const bool idle =
+        sleepEnabled && !ramp.isRamping() && ramp.currentValue() == 0.0f && ramp.targetValue() == 0.0f;
+    bool& sleeping = asleep[sectionIndex(section)];
+    if (idle && !sleeping)
+        fallAsleep(section);
+    sleeping = idle;
+    return !idle;
+}
+
+void StudioEffects::fallAsleep(StudioSection section) noexcept
+{
+    switch (section)
+    {
+    case StudioSection::tone:
+        tone.reset();
+        break;
+    case StudioSection::comp:
+        comp.reset();
+        break;
+    case StudioSection::mod:
+        mod.fallAsleep();
+        break;
+    case StudioSection::delay:
+        echo.fallAsleep();
+        break;
+    case StudioSection::reverb:
+        reverb.reset();
+        break;
+    case StudioSection::output:
+        output.reset();
+        break;
+    case StudioSection::drive:
+    case StudioSection::count:
+        break;
+    }
 }
 
 void StudioEffects::armSilentShortcut() noexcept
@@ -196,22 +251,37 @@ void StudioEffects::armSilentShortcut() noexcept
 bool StudioEffects::isClear() const noexcept
 {
     return dcInput == std::array<float, 2>{} && dcOutput == std::array<float, 2>{} && dryTapA.isSilent() &&
-           dryTapB.isSilent() && tone.isClear() && drive.isClear() && mod.isClear() && echo.isClear() &&
-           reverb.isClear();
+           dryTapB.isSilent() && tone.isClear() && (drive.isAsleep() || drive.isClear()) && mod.isClear() &&
+           echo.isClear() && reverb.isClear();
 }
 
 void StudioEffects::processSilence(float* left, float* right, int n) noexcept
 {
     dryTapA.advance(n);
     dryTapB.advance(n);
-    mod.skip(n, lanes.smoother(StudioRow::modRate));
+    // Sections fall asleep and wake in silence as they would processing it, so that the state
+    // afterwards is the same; a sleeping modulator stands still.
+    for (const auto section :
+         {StudioSection::tone, StudioSection::comp, StudioSection::delay, StudioSection::reverb})
+        wakeFor(section);
+    if (wakeFor(StudioSection::mod))
+    {
+        mod.skip(n, lanes.smoother(StudioRow::modRate));
+    }
+    else
+    {
+        mod.skipAsleep(n);
+        lanes.smoother(StudioRow::modRate).skip(n);
+    }
     echo.skip(n);
     reverb.skip(n);
     drive.skip(n);
     lanes.skipAllBut(StudioRow::modRate, n);
+    const bool limiterAwake = wakeFor(StudioSection::output);
     for (auto& ramp : sectionRamps)
         ramp.skip(n);
-    output.limitSilence(left, right, n);
+    if (limiterAwake)
+        output.limitSilence(left, right, n);
 }
 
 } // namespace rasmet

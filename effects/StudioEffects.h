@@ -40,6 +40,10 @@ public:
     const StudioEffectSettings& settings() const noexcept { return current; }
     // Measurements compare the silent shortcut with processing the same silence in full.
     void setSilentShortcutEnabled(bool enabled) noexcept { silentShortcut = enabled; }
+    // Tests compare switched-off sections that skip their work with ones that run it under a mix of 0.
+    void setSleepEnabled(bool enabled) noexcept { sleepEnabled = enabled; }
+    // True while a switched-off section skips its work (see wakeFor).
+    bool isAsleep(StudioSection section) const noexcept { return asleep[sectionIndex(section)]; }
     // Tests compare the phaser's coefficients and the compressors' powers with the library's functions.
     void setReferenceArithmetic(bool enabled) noexcept
     {
@@ -54,6 +58,13 @@ private:
     bool isClear() const noexcept;
     void armSilentShortcut() noexcept;
     RampSmoother& sectionRamp(StudioSection section) noexcept { return sectionRamps[sectionIndex(section)]; }
+    // Whether a section runs this chunk. A section switched off with its crossfade ended multiplies
+    // its wet signal by exactly 0, so its output is its input: it sleeps and skips its work. Falling
+    // asleep clears its filters, envelopes, phasers and the reverb; only the Mod and Delay lines keep
+    // taking their input's share meanwhile, so that the first delayed samples after it wakes are the
+    // input's own history and no step. Switched on again, it fades in under its ramp from 0.
+    bool wakeFor(StudioSection section) noexcept;
+    void fallAsleep(StudioSection section) noexcept;
 
     StudioEffectSettings current;
     double sampleRate = 48000.0;
@@ -62,6 +73,8 @@ private:
     bool initialised = false;
     bool fresh = true;
     bool silentShortcut = true;
+    bool sleepEnabled = true;
+    std::array<bool, static_cast<size_t>(StudioSection::count)> asleep{};
     QuietWatch quiet;
 
     StudioLanes lanes;

@@ -71,6 +71,7 @@ void StudioLanes::prepare(double sampleRate, int largestChunk, const Values& val
     stride = static_cast<size_t>(std::max(1, largestChunk));
     lanes.assign(stride * static_cast<size_t>(rowCount), 0.0f);
     held.fill(0);
+    allHeld = 0;
     for (size_t r = 0; r < smoothers.size(); ++r)
     {
         smoothers[r].setRampLength(laneRampSeconds, sampleRate);
@@ -82,11 +83,15 @@ void StudioLanes::setTargets(const Values& values) noexcept
 {
     for (size_t r = 0; r < smoothers.size(); ++r)
         smoothers[r].setTarget(values[r]);
+    allHeld = 0;
 }
 
 void StudioLanes::fill(int n) noexcept
 {
     const int count = std::clamp(n, 0, static_cast<int>(stride));
+    if (count <= allHeld)
+        return;
+    int leastHeld = count;
     for (int r = 0; r < rowCount; ++r)
     {
         const auto row = static_cast<StudioRow>(r);
@@ -104,7 +109,9 @@ void StudioLanes::fill(int n) noexcept
             std::fill(out + s, out + count, convert(row, smoother.targetValue(), rate));
         held[at] = s == 0 ? count : 0;
         heldTarget[at] = smoother.targetValue();
+        leastHeld = std::min(leastHeld, held[at]);
     }
+    allHeld = leastHeld;
 }
 
 void StudioLanes::skipAllBut(StudioRow kept, int n) noexcept

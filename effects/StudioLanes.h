@@ -42,6 +42,9 @@ private:
     // Per row, how many leading lane samples hold the converted value of heldTarget.
     std::array<int, static_cast<size_t>(rowCount)> held{};
     std::array<float, static_cast<size_t>(rowCount)> heldTarget{};
+    // How many leading samples of every lane hold their steady value, while no row ramps and no
+    // target has moved since the last fill (0 otherwise): a fill of no more samples changes nothing.
+    int allHeld = 0;
     size_t stride = 0;
     double rate = 48000.0;
 };

@@ -434,4 +434,38 @@ void StudioMod::skip(int n, RampSmoother& rateSmoother) noexcept
     modPhase = phase;
 }
 
+void StudioMod::keepInput(const float* left, const float* right, int n, const StudioLanes& lanes) noexcept
+{
+    const float* feedbackLane = lanes.lane(StudioRow::modFeedback);
+    const bool still = lanes.isSteady(StudioRow::modFeedback);
+    Block written;
+    for (int start = 0; start < n; start += blockLength)
+    {
+        const int count = std::min(blockLength, n - start);
+        const float* f = feedbackLane + start;
+        for (size_t ch = 0; ch < channels.size(); ++ch)
+        {
+            const float* x = (ch == 0 ? left : right) + start;
+            if (still)
+            {
+                const float share = 1.0f - std::abs(f[0] / 100.0f) / 2.0f;
+                for (int s = 0; s < count; ++s)
+                    written[static_cast<size_t>(s)] = share * x[s];
+            }
+            else
+                for (int s = 0; s < count; ++s)
+                    written[static_cast<size_t>(s)] = (1.0f - std::abs(f[s] / 100.0f) / 2.0f) * x[s];
+            channels[ch].line.writeBlock(written.data(), count);
+        }
+    }
+    character.skip(n);
+}
+
+void StudioMod::skipAsleep(int n) noexcept
+{
+    for (auto& c : channels)
+        c.line.advance(n);
+    character.skip(n);
+}
+
 } // namespace rasmet

@@ -22,6 +22,14 @@ public:
 
     // The silent path: lines and character skip, the phase advances exactly as processing would.
     void skip(int n, RampSmoother& rate) noexcept;
+    // While the section sleeps (switched off, its crossfade ended): its lines keep the input's share
+    // of what processing writes, (1 - |f| / 2) x, so that it wakes with the recent input to read; the
+    // modulator stands still and the character glide moves on. Falling asleep clears the phasers and
+    // the feedback, which that history does not cover.
+    void fallAsleep() noexcept { clearPhasers(); }
+    void keepInput(const float* left, const float* right, int n, const StudioLanes& lanes) noexcept;
+    // The silent path while asleep: the lines take silence, the character glide moves on.
+    void skipAsleep(int n) noexcept;
 
     double phase() const noexcept { return modPhase; }
 

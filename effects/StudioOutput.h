@@ -23,6 +23,10 @@ public:
 
     void process(float* left, float* right, int n, const StudioLanes& lanes, RampSmoother& limiterOn,
                  const float* dryLeft, const float* dryRight) noexcept;
+    // The same while the limiter is switched off and its crossfade has ended: it is then multiplied by
+    // exactly 0, so it is not run, and the output is the clipped pre-limiter signal.
+    void processUnlimited(float* left, float* right, int n, const StudioLanes& lanes, const float* dryLeft,
+                          const float* dryRight) noexcept;
 
     // The limiter over a chunk of silence, as the silent path must. Silence after a reset leaves its
     // envelopes at zero, so only its 1 ms output-gain glide after a settings change can move; outside

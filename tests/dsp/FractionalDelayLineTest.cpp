@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace rasmet;
@@ -137,14 +138,15 @@ TEST(LatencyAlignedDelay, ReturnsTheInputOfLatencySamplesEarlier)
 TEST(LatencyAlignedDelay, RunsGiveTheSampleBySampleBits)
 {
     const float signs[] = {0.0f, -0.0f, 0.25f, -0.0f, -0.5f, 0.0f, -0.0f, 1.0f};
-    const int runLengths[] = {1, 3, 5, 6, 7, 16, 40, 3};
-    for (const int latency : {0, 1, 5, 6})
+    const int runLengths[] = {1, 3, 5, 6, 7, 16, 40, 3, 100, 2};
+    for (const int latency : {0, 1, 5, 6, 70})
         for (const auto mode : {LatencyAlignedDelay::BelowOneSample::passThrough,
                                 LatencyAlignedDelay::BelowOneSample::delayOneSample})
         {
-            LatencyAlignedDelay bySample, byRun;
+            LatencyAlignedDelay bySample, byRun, inPlace;
             bySample.prepare(latency, mode);
             byRun.prepare(latency, mode);
+            inPlace.prepare(latency, mode);
             // The studio chain's stereo tap gives the pass-through form's samples.
             const bool studioTap = mode == LatencyAlignedDelay::BelowOneSample::passThrough;
             AlignedDryTap stereoTap;
@@ -152,12 +154,14 @@ TEST(LatencyAlignedDelay, RunsGiveTheSampleBySampleBits)
             int k = 0;
             for (const int n : runLengths)
             {
-                float input[40], expected[40], got[40];
+                float input[100], expected[100], got[100], overwritten[100];
                 for (int i = 0; i < n; ++i, ++k)
                     input[i] = signs[k % 8] * static_cast<float>(1 + k % 3);
                 for (int i = 0; i < n; ++i)
                     expected[i] = bySample.process(0, input[i]);
                 byRun.process(0, input, got, n);
+                std::copy_n(input, n, overwritten);
+                inPlace.processInPlace(1, overwritten, n);
                 const auto expectSame = [&](const float* run, const char* form)
                 {
                     for (int i = 0; i < n; ++i)
@@ -168,9 +172,10 @@ TEST(LatencyAlignedDelay, RunsGiveTheSampleBySampleBits)
                     }
                 };
                 expectSame(got, "line");
+                expectSame(overwritten, "in place");
                 if (studioTap)
                 {
-                    float stereo[40], mirrored[40], stereoMirrored[40];
+                    float stereo[100], mirrored[100], stereoMirrored[100];
                     for (int i = 0; i < n; ++i)
                         mirrored[i] = -input[i];
                     stereoTap.process(input, mirrored, stereo, stereoMirrored, n);
@@ -180,6 +185,7 @@ TEST(LatencyAlignedDelay, RunsGiveTheSampleBySampleBits)
                 }
             }
             EXPECT_EQ(byRun.isSilent(), bySample.isSilent());
+            EXPECT_EQ(inPlace.isSilent(), bySample.isSilent());
             if (studioTap)
             {
                 EXPECT_EQ(stereoTap.isSilent(), bySample.isSilent());

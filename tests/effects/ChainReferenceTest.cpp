@@ -86,13 +86,36 @@ AmpSettings ampAt(int type, float gain, float cabinet)
     return s;
 }
 
-test::Stereo renderAmp(int block, const AmpSettings& from, const AmpSettings& to)
+// `bypass` false: "Direct / DI" runs the amplifier under a blend of 0, as it always did, instead of
+// skipping it; leaving Direct then finds the amplifier's state as it would have been.
+test::Stereo renderAmp(int block, const AmpSettings& from, const AmpSettings& to, bool bypass = true)
 {
     GuitarAmp amp;
     amp.prepare(rate, block, from);
+    amp.setBypassEnabled(bypass);
     return render(
         block, [&](juce::AudioBuffer<float>& b, int s, int n) { amp.process(b, s, n); },
         [&] { amp.applySettings(to); });
+}
+
+// Sections switched off before the change and on again at it: they sleep in between and wake
+// cleared, but for the input history of the Mod and Delay lines.
+test::Stereo renderStudioSleeping(int block, const StudioEffectSettings& on, const StudioEffectSettings& off)
+{
+    StudioEffects fx;
+    fx.prepare(rate, block, on);
+    fx.setReferenceArithmetic(true);
+    int done = 0;
+    return render(
+        block,
+        [&](juce::AudioBuffer<float>& b, int s, int n)
+        {
+            if (done <= static_cast<int>(changeAt) / 4 && static_cast<int>(changeAt) / 4 < done + n)
+                fx.applySettings(off);
+            fx.process(b, s, n);
+            done += n;
+        },
+        [&] { fx.applySettings(on); });
 }
 
 test::Stereo renderStudio(int block, const StudioEffectSettings& from, const StudioEffectSettings& to)
@@ -193,9 +216,12 @@ TEST(ChainReference, RendersMatchTheReferenceBitForBit)
         {"amp clean to lead",
          [](int b) { return renderAmp(b, ampAt(1, 24.0f, 75.0f), ampAt(3, 12.0f, 0.0f)); },
          0xf24e3f2fd755489cull, 0x005a1aa3f9e7e972ull},
-        {"amp direct to crunch",
-         [](int b) { return renderAmp(b, ampAt(0, 6.0f, 100.0f), ampAt(2, 6.0f, 100.0f)); },
+        {"amp direct to crunch, run all along",
+         [](int b) { return renderAmp(b, ampAt(0, 6.0f, 100.0f), ampAt(2, 6.0f, 100.0f), false); },
          0x9fee48420a8fc2b7ull, 0xd1529ffff7a819d7ull},
+        {"amp direct to crunch, waking cleared",
+         [](int b) { return renderAmp(b, ampAt(0, 6.0f, 100.0f), ampAt(2, 6.0f, 100.0f)); },
+         0x1c596c186632e9a7ull, 0x1453d68ade37a429ull},
         {"studio default",
          [](int b) { return renderStudio(b, StudioEffectSettings{}, StudioEffectSettings{}); },
          0x627e7242ff37f1c6ull, 0x627e7242ff37f1c6ull},
@@ -205,6 +231,14 @@ TEST(ChainReference, RendersMatchTheReferenceBitForBit)
         {"studio room reverb, sections switched off",
          [&](int b) { return renderStudio(b, room, roomChanged); }, 0xac5646c85b77649full,
          0xc7342d34357400dcull},
+        {"studio sections switched off and on again",
+         [](int b)
+         {
+             auto off = pushedSections();
+             off.switches.fill(false);
+             return renderStudioSleeping(b, pushedSections(), off);
+         },
+         0x90252abdbbdfd6c6ull, 0x114dc408af869d10ull},
         {"whole chain default sound",
          [](int b)
          {

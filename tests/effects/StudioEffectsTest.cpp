@@ -168,6 +168,9 @@ TEST(StudioEffects, SectionSwitchesCrossfadeOverTwentyMilliseconds)
 
         StudioEffects fx;
         fx.prepare(48000.0, 512, off);
+        // The crossfade law against a section that ran all along: here it must not sleep while off
+        // (waking from sleep is held by the SectionSleep tests).
+        fx.setSleepEnabled(false);
         Stereo head(switchAt), tail(in.size() - switchAt);
         std::copy(in.left.begin(), in.left.begin() + switchAt, head.left.begin());
         std::copy(in.right.begin(), in.right.begin() + switchAt, head.right.begin());

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace rasmet::test
@@ -93,13 +94,18 @@ inline Stereo sine(size_t n, float amplitude, double hz, double rate = 48000.0)
     return x;
 }
 
-// Runs a signal through the engine in host blocks of `block` samples; returns the output.
-inline Stereo run(StudioEffects& fx, const Stereo& in, int block)
+// Runs a signal through the engine in host blocks of `block` samples; returns the output. Before the
+// block that holds a change's sample, that change's settings are applied.
+inline Stereo run(StudioEffects& fx, const Stereo& in, int block,
+                  const std::vector<std::pair<size_t, StudioEffectSettings>>& changes = {})
 {
     Stereo out = in;
     juce::AudioBuffer<float> buffer(2, block);
     for (size_t start = 0; start < in.size(); start += static_cast<size_t>(block))
     {
+        for (const auto& [at, settings] : changes)
+            if (start <= at && at < start + static_cast<size_t>(block))
+                fx.applySettings(settings);
         const int n = static_cast<int>(std::min(in.size() - start, static_cast<size_t>(block)));
         buffer.clear();
         for (int i = 0; i < n; ++i)

@@ -84,3 +84,59 @@ TEST(StudioRealtime, ReturningToTheSilentShortcutAfterPlayingStaysRealtimeSafe)
     EXPECT_TRUE(fx.isFresh());
     EXPECT_TRUE(amp.isFresh());
 }
+
+// Sections and the amplifier switched off until they sleep (their crossfades ended), asleep through
+// sound and through silence long enough for the silent shortcut, then switched on again mid-sound:
+// falling asleep, sleeping and waking stay realtime-safe.
+TEST(StudioRealtime, SleepingAndWakingSectionsStayRealtimeSafe)
+{
+    StudioEffectSettings on;
+    on.values[rowIndex(StudioRow::delay)] = 40.0f;
+    on.values[rowIndex(StudioRow::chorus)] = 50.0f;
+    on.values[rowIndex(StudioRow::driveMix)] = 50.0f;
+    auto off = on;
+    off.switches.fill(false);
+    AmpSettings lead;
+    lead.type = 3;
+    AmpSettings direct;
+    direct.type = 0;
+
+    StudioEffects fx;
+    GuitarAmp amp;
+    fx.prepare(48000.0, 256, on);
+    amp.prepare(48000.0, 256, lead);
+
+    juce::ScopedNoDenormals noDenormals;
+    juce::AudioBuffer<float> buffer(2, 512);
+    bool slept = false, shortcutWhileAsleep = false;
+    // About 9 s of silence while asleep: long enough for the DC blocker's tail to reach zero and
+    // then fill the 4.1 s echo lines, which the shortcut waits for.
+    for (int block = 0; block < 1000; ++block)
+    {
+        const bool sound = block < 100 || block >= 880;
+        buffer.clear();
+        if (sound)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                buffer.setSample(0, i, 0.5f * std::sin(0.01f * static_cast<float>(i + block * 512)));
+                buffer.setSample(1, i, 0.3f * std::sin(0.013f * static_cast<float>(i + block * 512)));
+            }
+        const bool switchedOn = block < 10 || block >= 900;
+        {
+            ScopedRealtimeCheck realtime;
+            fx.applySettings(switchedOn ? on : off);
+            amp.applySettings(switchedOn ? lead : direct);
+            amp.process(buffer, 0, 200);
+            amp.process(buffer, 200, -1);
+            fx.process(buffer, 0, 100);
+            fx.process(buffer, 100, -1);
+        }
+        slept = slept || (fx.isAsleep(StudioSection::delay) && amp.isBypassed());
+        shortcutWhileAsleep = shortcutWhileAsleep || (fx.isAsleep(StudioSection::reverb) && fx.isFresh());
+    }
+    EXPECT_TRUE(slept);
+    EXPECT_TRUE(shortcutWhileAsleep);
+    EXPECT_FALSE(fx.isAsleep(StudioSection::delay));
+    EXPECT_FALSE(amp.isBypassed());
+    EXPECT_TRUE(std::isfinite(buffer.getSample(0, 100)));
+}
