@@ -97,3 +97,41 @@ TEST(RecordingReads, RunsMatchSingleReadsBitForBitAndLeaveTheirWindowsValid)
                 }
             }
 }
+
+// Runs whose direct reads end at the last frame they may touch, at every alignment of the decoding's
+// steps to the end of the data, which is the end of its allocation: the sanitizer suite catches a
+// wide load that reaches past it.
+TEST(RecordingReads, RunsEndingAtTheLastDirectFrameReadNothingPastTheData)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    constexpr int frameCount = 600; // an even count of 24-bit samples: no pad byte after the data
+    std::vector<float> frames(static_cast<size_t>(frameCount));
+    for (auto& x : frames)
+        x = sample(random);
+    for (const int bits : {16, 24})
+    {
+        const auto recording = test::makeRecording(frames, 1, 44100, bits);
+        const auto* bytes = static_cast<const std::uint8_t*>(recording->data.getData());
+        ASSERT_EQ(bytes + recording->dataOffset + frameCount * (bits / 8), bytes + recording->data.getSize());
+        const recordingReads::Reader reader(*recording, 0);
+        for (const bool wide : {false, true})
+        {
+            const test::WideVectorsAllowed build(wide);
+            for (int count = 60; count < 200; count += 7) // chunks of every length up to three
+                for (int start = 0; start < 8; ++start)
+                {
+                    std::vector<double> positions(static_cast<size_t>(count));
+                    for (size_t f = 0; f < positions.size(); ++f)
+                        positions[f] = frameCount - count + 2 - start + static_cast<double>(f);
+                    std::vector<float> out(positions.size());
+                    ReadWindow window;
+                    reader.run(positions.data(), count, out.data(), window);
+                    for (size_t f = 0; f < positions.size(); ++f)
+                        ASSERT_EQ(out[f], recording->interpolatedAt(0, positions[f]))
+                            << (wide ? "wide, " : "") << bits << " bits, " << count << " frames ending "
+                            << start << " past the last direct frame, frame " << f;
+                }
+        }
+    }
+}

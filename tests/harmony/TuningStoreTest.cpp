@@ -167,6 +167,32 @@ TEST(TuningStore, SavesUnderTheRulesAndRereadsWhatItWrote)
     EXPECT_EQ(reread.entries()[10].notes, openG);
 }
 
+// An open string may lie exactly an octave above or below standard, not a semitone further, both
+// when saved and when read back from the file.
+TEST(TuningStore, EachStringReachesExactlyTwelveSemitonesEitherWay)
+{
+    const Notes octaveUp{52, 57, 62, 67, 71, 76};
+    const Notes octaveDown{28, 33, 38, 43, 47, 52};
+    TuningFolder folder;
+    TuningStore store(folder.file);
+    EXPECT_TRUE(store.saveTuning("Octave up", octaveUp));
+    EXPECT_TRUE(store.saveTuning("Octave down", octaveDown));
+    const TuningStore reread(folder.file);
+    ASSERT_EQ(reread.entries().size(), 11u);
+    EXPECT_EQ(reread.entries()[9].notes, octaveUp);
+    EXPECT_EQ(reread.entries()[10].notes, octaveDown);
+
+    for (int s = 0; s < 6; ++s)
+    {
+        auto over = octaveUp, under = octaveDown;
+        ++over[static_cast<size_t>(s)];
+        --under[static_cast<size_t>(s)];
+        EXPECT_FALSE(store.trySaveTuning("Over", over).wasOk()) << "string " << s;
+        EXPECT_FALSE(store.trySaveTuning("Under", under).wasOk()) << "string " << s;
+    }
+    EXPECT_EQ(store.entries().size(), 11u);
+}
+
 TEST(TuningStore, ASaveThatCannotWriteChangesNothing)
 {
     TuningFolder folder;

@@ -248,6 +248,21 @@ TEST(ManifestSet, FolderFaultsGiveTheirMessage)
     }
 }
 
+#if !JUCE_WINDOWS
+// A link inside the recordings that leads back up to them: read once, the set loads as without it.
+TEST(ManifestSet, ALinkCycleInTheRecordingsIsReadOnce)
+{
+    FixtureRoot root({"shinyguitar"});
+    const auto folder = folderOf(root, archtop);
+    ASSERT_TRUE(folder.createSymbolicLink(folder.getChildFile("corvel/back-up"), false));
+    ASSERT_TRUE(folder.getChildFile("corvel/back-up/corvel").isDirectory());
+    const auto result = build(archtop, root);
+    EXPECT_EQ(result.message, "");
+    ASSERT_NE(result.set, nullptr);
+    EXPECT_EQ(result.set->recordingCount, 846);
+}
+#endif
+
 TEST(ManifestSet, ManifestFaultsGiveTheirMessage)
 {
     struct Case
