@@ -135,7 +135,8 @@ bool placeGestures(const BuiltInGuitar& row, const juce::var& gestures, const Pa
         if (!inRange(slotIndex, 0, set.gestureCount - 1))
             return false;
         const int takeLimit = archtop && slotIndex >= 10 ? 4 : 5;
-        if (!inRange(take, 0, takeLimit - 1) || !inRange(key, firstGestureKey, firstGestureKey + set.gestureCount - 1))
+        if (!inRange(take, 0, takeLimit - 1) ||
+            !inRange(key, firstGestureKey, firstGestureKey + set.gestureCount - 1))
             return false;
         auto* pickup = lookUp(index, entry, archtop ? "pickup" : "file");
         auto& slot = set.gestures[size_t(slotIndex)];

@@ -27,9 +27,11 @@ juce::String writePlayedOutputs(const PlayedRender& render,
         // Where the render loop starts the pass: the frame of its time, rounded as it rounds.
         passStarts.push_back(
             std::llround(static_cast<double>(pass) * render.passPeriodSeconds * render.sampleRate));
-        tracks.push_back({render.passes[pass].name, static_cast<double>(passStarts.back()) / render.sampleRate});
+        tracks.push_back(
+            {render.passes[pass].name, static_cast<double>(passStarts.back()) / render.sampleRate});
     }
-    const auto take = notation::pairPlayRecords(render.records, render.sampleRate, passStarts, render.endFrame);
+    const auto take =
+        notation::pairPlayRecords(render.records, render.sampleRate, passStarts, render.endFrame);
 
     std::optional<notation::TabScore> score;
     for (auto& output : outputs)
