@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/GuitarStrings.h"
+
 #include <array>
 #include <vector>
 
@@ -15,7 +17,7 @@ struct QualityRow
     const char* group;
     std::vector<int> intervals;
     int totalShapes;
-    std::array<int, 6> firstAtC;
+    std::array<int, rasmet::guitarStringCount> firstAtC;
 };
 
 inline const std::vector<QualityRow>& qualityTable()

@@ -29,7 +29,7 @@ int fingersFor(const Frets& frets)
     // as long as no open string lies underneath.
     int first = -1;
     int last = -1;
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < stringCount; ++s)
         if (frets[static_cast<size_t>(s)] == lowest)
         {
             first = first < 0 ? s : first;
@@ -42,7 +42,7 @@ int fingersFor(const Frets& frets)
 
     // Every other finger holds one note, or one fret across neighbouring strings.
     int fingers = barre ? 1 : 0;
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < stringCount; ++s)
     {
         const int f = frets[static_cast<size_t>(s)];
         if (f <= 0 || (barre && f == lowest))
@@ -71,7 +71,7 @@ bool describe(const Frets& frets, int root, const std::vector<int>& intervals, C
     Candidate c;
     c.frets = frets;
 
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < stringCount; ++s)
     {
         const int f = frets[static_cast<size_t>(s)];
         if (f < 0)
@@ -97,7 +97,7 @@ bool describe(const Frets& frets, int root, const std::vector<int>& intervals, C
             maxFretted = std::max(maxFretted, f);
         }
     }
-    if (sounded != wanted || c.strings < 3 || c.strings > 6)
+    if (sounded != wanted || c.strings < 3 || c.strings > stringCount)
         return false;
     if (minFretted != 100 && maxFretted - minFretted > 3)
         return false;
@@ -117,8 +117,8 @@ std::vector<Candidate> enumerateShapes(int root, const std::vector<int>& interva
     const int wanted = pitchClassMask(root, intervals);
     std::vector<Candidate> result;
 
-    for (int first = 0; first < 6; ++first)
-        for (int last = first + 2; last < 6; ++last)
+    for (int first = 0; first < stringCount; ++first)
+        for (int last = first + 2; last < stringCount; ++last)
         {
             Frets frets{-1, -1, -1, -1, -1, -1};
             // Depth-first over the strings of the window, keeping only chord tones and a span of 3.

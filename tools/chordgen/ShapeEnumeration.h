@@ -1,12 +1,15 @@
 #pragma once
 
+#include "common/GuitarStrings.h"
+
 #include <array>
 #include <vector>
 
 namespace chordgen
 {
 
-using Frets = std::array<int, 6>;
+inline constexpr int stringCount = rasmet::guitarStringCount;
+using Frets = std::array<int, stringCount>;
 
 // A shape that keeps every database rule, with what the selection and ordering need to know about it.
 struct Candidate
