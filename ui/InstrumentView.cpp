@@ -81,6 +81,9 @@ bool InstrumentView::keyPressed(const juce::KeyPress& key)
         }
         return key != juce::KeyPress::tabKey;
     }
+    // Keys a window opened over the view (the sound search) leaves are not shortcuts.
+    if (isCurrentlyBlockedByAnotherModalComponent())
+        return false;
     if (key == juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0))
     {
         header.presetBar().getNavigator().openSearch();

@@ -74,13 +74,22 @@ void SoundNavigator::step(int direction)
     }
 }
 
+// The window belongs to what fills the editor (the scaled view) rather than to the editor, so that
+// it scales with the editor's window as the view does.
+juce::Component* SoundNavigator::searchParent()
+{
+    auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>();
+    if (editor == nullptr)
+        return getTopLevelComponent() == this ? nullptr : getTopLevelComponent();
+    juce::Component* content = this;
+    while (content->getParentComponent() != editor)
+        content = content->getParentComponent();
+    return content == this ? editor : content;
+}
+
 SoundNavigator::Results* SoundNavigator::openSearch()
 {
-    juce::Component* parent = findParentComponentOfClass<juce::AudioProcessorEditor>();
-    if (parent == nullptr)
-        parent = getTopLevelComponent();
-    if (parent == this)
-        parent = nullptr;
+    auto* parent = searchParent();
 
     auto results = std::make_unique<Results>(box);
     auto* content = results.get();

@@ -40,6 +40,8 @@ public:
     juce::TextButton& getFindButton() noexcept { return find; }
 
 private:
+    juce::Component* searchParent();
+
     juce::ComboBox& box;
     juce::TextButton back{"<"};
     juce::TextButton find{"Find sound"};

@@ -57,5 +57,28 @@ TEST_F(HeaderOverlays, CtrlFOpensTheSoundSearchWithItsFieldFocused)
               static_cast<size_t>(CorvelProcessor::factorySoundNames().size()));
 }
 
+TEST_F(HeaderOverlays, TheSoundSearchScalesWithTheEditorAndPointsAtTheNavigator)
+{
+    for (const int width : {1100, 1320, 1848})
+    {
+        editor->setSize(width, juce::roundToInt(width * 850.0 / 1320.0));
+        const float scale = static_cast<float>(width) / 1320.0f;
+        view().grabKeyboardFocus();
+        ASSERT_TRUE(press(juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0)));
+        auto* open = results();
+        ASSERT_NE(open, nullptr) << width;
+        const auto inEditor = editor->getLocalArea(open, open->getLocalBounds().toFloat());
+        EXPECT_NEAR(inEditor.getWidth(), SoundNavigator::Results::windowWidth * scale, 1.0f) << width;
+        EXPECT_NEAR(inEditor.getHeight(), SoundNavigator::Results::windowHeight * scale, 1.0f) << width;
+        const auto find = editor->getLocalArea(&this->find<juce::Component>("sound-find"),
+                                               this->find<juce::Component>("sound-find").getLocalBounds());
+        EXPECT_GT(inEditor.getY(), static_cast<float>(find.getBottom()))
+            << "below the navigator at " << width;
+        EXPECT_LT(inEditor.getX(), static_cast<float>(find.getCentreX())) << width;
+        EXPECT_GT(inEditor.getRight(), static_cast<float>(find.getCentreX())) << width;
+        TestWindow::closeDialogs();
+    }
+}
+
 } // namespace
 } // namespace rasmet::test

@@ -322,9 +322,11 @@ TEST_F(InstrumentViewPlay, SavingATuningUnderARejectedNameWarnsAndKeepsTheList)
     ASSERT_TRUE(pumpMessagesUntil([&] { return dialog("Save tuning") != nullptr; }));
     auto* window = dialog("Save tuning");
     EXPECT_EQ(window->getTextEditorContents("name"), "My tuning");
+    EXPECT_NE(dynamic_cast<CorvelLook*>(&window->getLookAndFeel()), nullptr) << "the instrument's look";
     window->getTextEditor("name")->setText(processor.tuningStore().entries()[0].name);
     press(*window, "Save");
     ASSERT_TRUE(pumpMessagesUntil([&] { return dialog("Could not save tuning") != nullptr; }));
+    EXPECT_NE(dynamic_cast<CorvelLook*>(&dialog("Could not save tuning")->getLookAndFeel()), nullptr);
     EXPECT_EQ(presets.getNumItems(), before);
     if (auto* warning = dialog("Could not save tuning"))
         warning->exitModalState(0);
@@ -358,9 +360,34 @@ TEST_F(InstrumentViewPlay, AChordKeyFromMidiLeadsTheChordCardUntilAComboChoosesA
     EXPECT_EQ(find<juce::ComboBox>("root").getText(), "C");
 
     find<juce::ComboBox>("root").setSelectedId(10, juce::sendNotificationSync); // A
+    EXPECT_EQ(processor.chordKeysRoot(), -1) << "a chord chosen in the card replaces the key's at once";
+    EXPECT_EQ(find<juce::Label>("chord-title").getText(), "A") << "before any audio block";
     block();
-    EXPECT_EQ(processor.chordKeysRoot(), -1) << "a chord chosen in the card replaces the key's";
+    EXPECT_EQ(processor.chordKeysRoot(), -1);
     EXPECT_EQ(find<juce::Label>("chord-title").getText(), "A");
+    processor.releaseResources();
+}
+
+TEST_F(InstrumentViewPlay, AChordFoundBySearchReplacesTheChordKeyEvenWhenTheParametersStay)
+{
+    processor.prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    const auto block = [&](juce::MidiBuffer midi = {}) { processor.processBlock(buffer, midi); };
+    set("midiMode", 1.0f);
+    block();
+    juce::MidiBuffer key;
+    key.addEvent(juce::MidiMessage::noteOn(1, 62, static_cast<juce::uint8>(100)), 0);
+    block(key);
+    view().timerCallback();
+    ASSERT_EQ(find<juce::Label>("chord-title").getText(), "D");
+
+    typeIntoChordSearch("C"); // the chord the parameters already hold
+    EXPECT_EQ(processor.chordKeysRoot(), -1);
+    EXPECT_EQ(find<juce::Label>("chord-title").getText(), "C");
+    block();
+    const auto played = processor.guitarEngine().currentChordShape();
+    EXPECT_EQ(played.frets, processor.currentChordShape().frets) << "the engine plays the chord found too";
+    EXPECT_EQ(processor.chordKeysRoot(), -1);
     processor.releaseResources();
 }
 

@@ -242,10 +242,12 @@ void ChordLibraryCard::refreshShapes()
         onShapeShown();
 }
 
-// A chord chosen in the card starts from its first shape.
+// A chord chosen in the card starts from its first shape and replaces the last chord key's at once,
+// not only once the next audio block sees the chord change.
 void ChordLibraryCard::chordChosen()
 {
     facade.set(Param::voicing, 0.0f);
+    facade.clearChordKey();
     refreshShapes();
 }
 
@@ -271,6 +273,7 @@ void ChordLibraryCard::searchChord()
     facade.set(Param::quality, static_cast<float>(symbol->quality));
     facade.set(Param::bass, static_cast<float>(symbol->bass + 1));
     facade.set(Param::voicing, 0.0f);
+    facade.clearChordKey();
     searchHint.setText({}, juce::dontSendNotification);
     refreshShapes();
 }
