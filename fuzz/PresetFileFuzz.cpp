@@ -10,22 +10,22 @@
 
 namespace
 {
-struct Store
+struct PresetHarness
 {
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
                             .getNonexistentChildFile("corvel-fuzz-presets-", "", false);
     rasmet::CorvelProcessor processor{folder};
     juce::File file = folder.getChildFile("Input.hcorvel");
 
-    Store() { folder.createDirectory(); }
-    ~Store() { folder.deleteRecursively(); }
+    PresetHarness() { folder.createDirectory(); }
+    ~PresetHarness() { folder.deleteRecursively(); }
 };
 
-Store* store = nullptr;
+PresetHarness* harness = nullptr;
 
-void destroyStore()
+void destroyHarness()
 {
-    delete store;
+    delete harness;
 }
 } // namespace
 
@@ -35,18 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     juce::MessageManager::getInstance();
-    store = new Store();
-    std::atexit(destroyStore);
+    harness = new PresetHarness();
+    std::atexit(destroyHarness);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    store->file.replaceWithData(data, size);
-    auto& presets = store->processor.userPresets();
+    harness->file.replaceWithData(data, size);
+    auto& presets = harness->processor.userPresets();
     juce::String name;
     juce::ValueTree state;
-    const auto result = presets.readPresetFile(store->file, name, state);
+    const auto result = presets.readPresetFile(harness->file, name, state);
     if (result.failed())
     {
         if (result.getErrorMessage().isEmpty() || name.isNotEmpty() || state.isValid())
