@@ -26,20 +26,22 @@ inline const juce::Identifier performancePage{"performancePage"};
 inline const juce::Identifier param{"PARAM"};
 inline const juce::Identifier id{"id"};
 inline const juce::Identifier value{"value"};
+inline const juce::Identifier rhythm{"RHYTHM"};
 } // namespace stateIds
 
-inline constexpr int currentStateSchema = 8;
+inline constexpr int currentStateSchema = 9;
 // A document is a few kilobytes; a preset's is at most 256 KiB. Larger blocks are refused unread.
 inline constexpr int maximumStateBlockBytes = 1024 * 1024;
 inline constexpr int fxPageCount = 7;
 inline constexpr int performancePageCount = 5;
 
-// How many of the layout's first parameters each schema version 1..8 had. Version 2 added the
+// How many of the layout's first parameters each schema version 1..9 had. Version 2 added the
 // humbucker guitar, 3 the distortion pedal, 4 the S-style guitar, 5 the T-style guitar with its
 // pickup and articulation, 6 the recorded gestures and their keys, 7 the archtop's gesture keys,
-// 8 the SG Lead guitar and its articulations.
-inline constexpr std::array<int, currentStateSchema> schemaParameterCounts{96,  97,  103, 104,
-                                                                           107, 109, 110, 112};
+// 8 the SG Lead guitar and its articulations, 9 the rhythm player and chord recognition (with the
+// pattern as an optional "RHYTHM" child; a document without one plays the default pattern).
+inline constexpr std::array<int, currentStateSchema> schemaParameterCounts{96,  97,  103, 104, 107,
+                                                                           109, 110, 112, 120};
 static_assert(schemaParameterCounts.back() == parameterCount);
 
 // Versions 1..7, as the user preset store is given them.

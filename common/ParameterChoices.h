@@ -84,6 +84,26 @@ inline constexpr std::array<const char*, 2> tStyleArticulationShortNames{"Sustai
 inline constexpr std::array<const char*, 4> leadArticulationNames{"Picked", "Slide", "Legato",
                                                                   "Natural harmonic"};
 
+// The rhythm player's step grid: a pattern's cell length.
+enum class RhythmGrid : int
+{
+    quarter,
+    eighth,
+    sixteenth,
+    eighthTriplet,
+    sixteenthTriplet
+};
+inline constexpr std::array<const char*, 5> rhythmGridNames{"1/4", "1/8", "1/16", "1/8 triplet",
+                                                            "1/16 triplet"};
+
+// When a chord played on the keys reaches the rhythm player.
+enum class RhythmChordChange : int
+{
+    nextStep,
+    atOnce
+};
+inline constexpr std::array<const char*, 2> rhythmChordChangeNames{"Next step", "At once"};
+
 inline constexpr int pedalModelCount = 4;
 inline constexpr std::array<const char*, pedalModelCount> pedalModelNames{
     "808 Overdrive / TS808", "DS Distortion / DS-1", "Rodent / RAT", "Pi Fuzz / Big Muff"};

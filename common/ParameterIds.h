@@ -124,7 +124,15 @@ namespace rasmet
     X(gestureKeys) \
     X(archtopGestureKeys) \
     X(sgLead) \
-    X(leadArticulation)
+    X(leadArticulation) \
+    X(rhythm) \
+    X(rhythmGrid) \
+    X(rhythmBars) \
+    X(rhythmSwing) \
+    X(rhythmLatch) \
+    X(rhythmChange) \
+    X(chordSplit) \
+    X(chordRecognition)
 // clang-format on
 
 // clang-format off

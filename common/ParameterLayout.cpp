@@ -155,6 +155,20 @@ void addSwitchesAndGuitarParameters(Layout& layout)
     addSwitch(layout, Param::sgLead, "SG Lead guitar", false);
     addChoice(layout, Param::leadArticulation, "SG Lead articulation", choiceTexts(leadArticulationNames), 0);
 }
+
+void addRhythmParameters(Layout& layout)
+{
+    addSwitch(layout, Param::rhythm, "Rhythm player", false);
+    addChoice(layout, Param::rhythmGrid, "Rhythm grid", choiceTexts(rhythmGridNames),
+              choiceIndex(RhythmGrid::eighth));
+    addInt(layout, Param::rhythmBars, "Rhythm length", 1, 4, 1);
+    addFloat(layout, Param::rhythmSwing, "Rhythm swing", 0, 75, 0);
+    addSwitch(layout, Param::rhythmLatch, "Rhythm latch", false);
+    addChoice(layout, Param::rhythmChange, "Rhythm chord change", choiceTexts(rhythmChordChangeNames),
+              choiceIndex(RhythmChordChange::nextStep));
+    addInt(layout, Param::chordSplit, "Chord zone split", 0, 127, 60);
+    addSwitch(layout, Param::chordRecognition, "Chord recognition", false);
+}
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout(const HarmonyChoiceNames& names)
@@ -163,6 +177,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout(const 
     addInstrumentParameters(layout, names);
     addEffectRowParameters(layout);
     addSwitchesAndGuitarParameters(layout);
+    addRhythmParameters(layout);
     return layout;
 }
 

@@ -7,12 +7,15 @@
 #include "core/EffectChain.h"
 #include "core/GuitarSelection.h"
 #include "core/OutputMeter.h"
+#include "core/RhythmState.h"
 #include "core/SettingsGathering.h"
 #include "core/SharedSampleLibrary.h"
 #include "core/TailLength.h"
 #include "engine/ChordShapeCache.h"
 #include "harmony/NoteNames.h"
 #include "presets/FactorySounds.h"
+#include "rhythm/FactoryPatterns.h"
+#include "rhythm/PatternText.h"
 #include "samples/SampleLibrary.h"
 
 namespace rasmet
@@ -65,6 +68,8 @@ CorvelProcessor::CorvelProcessor(juce::File presetFolder)
         hostParameters[i] = parameters.getParameter(juce::String(id.data(), id.size()));
         jassert(hostParameters[i] != nullptr);
     }
+    pattern = factoryPatternRecord(defaultFactoryPattern);
+    patternForAudio.write(readPatternText(pattern.steps).steps);
 }
 
 CorvelProcessor::~CorvelProcessor() = default;
@@ -103,7 +108,7 @@ void CorvelProcessor::resetEffects() noexcept
     effects->reset();
 }
 
-void CorvelProcessor::readPlayHead(PerformanceSettings& settings)
+void CorvelProcessor::readPlayHead(PerformanceSettings& settings, SongPosition& song)
 {
     auto* head = getPlayHead();
     if (head == nullptr)
@@ -115,6 +120,30 @@ void CorvelProcessor::readPlayHead(PerformanceSettings& settings)
         settings.tempo = *bpm;
     if (!position->getIsPlaying() && !runsStandalone())
         settings.arp = false;
+
+    song.known = true;
+    song.playing = position->getIsPlaying();
+    if (const auto ppq = position->getPpqPosition())
+        song.ppq = *ppq;
+    else
+        song.playing = false; // a transport without a position gives the player no grid
+    if (const auto bar = position->getPpqPositionOfLastBarStart())
+    {
+        song.hasBarStart = true;
+        song.barStartPpq = *bar;
+    }
+    if (const auto bars = position->getBarCount())
+    {
+        song.hasBarCount = true;
+        song.barCount = *bars;
+    }
+    if (const auto signature = position->getTimeSignature();
+        signature && signature->numerator > 0 && signature->denominator > 0)
+    {
+        song.hasTimeSignature = true;
+        song.numerator = signature->numerator;
+        song.denominator = signature->denominator;
+    }
 }
 
 void CorvelProcessor::performEditorEvent(const EditorEvent& event)
@@ -140,6 +169,12 @@ void CorvelProcessor::performEditorEvent(const EditorEvent& event)
     case EditorEvent::Gesture:
         if (event.sampleSetFilter < 0 || event.sampleSetFilter == sampleSetIndex())
             engine.triggerGesture(event.index, event.velocity, 1);
+        break;
+    case EditorEvent::RhythmHold:
+        engine.holdRhythm(true);
+        break;
+    case EditorEvent::RhythmRelease:
+        engine.holdRhythm(false);
         break;
     default:
         break;
@@ -179,13 +214,17 @@ void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         samples->waitForSampleSet(slot);
 
     auto settings = gatherPerformanceSettings(values, legacyDynamicsMode.load(std::memory_order_relaxed));
-    readPlayHead(settings);
+    SongPosition song;
+    readPlayHead(settings, song);
     tempo.store(settings.tempo, std::memory_order_relaxed);
 
     engine.applySettings(settings);
     if (chordKeyDropRequested.load(std::memory_order_relaxed) &&
         chordKeyDropRequested.exchange(false, std::memory_order_acq_rel))
         engine.dropChordKey();
+    if (patternForAudio.take())
+        engine.setRhythmPattern(patternForAudio.latest());
+    engine.followSong(song);
     const auto* override = sampleSetOverride.load(std::memory_order_acquire);
     engine.setSampleSet(override != nullptr ? override : samples->getSampleSet(slot));
 
@@ -235,6 +274,7 @@ void CorvelProcessor::getStateInformation(juce::MemoryBlock& destData)
     auto tree = parameters.copyState();
     stampStateDocument(tree, {legacyDynamics(), fxPage(), performancePage()});
     presets.writePresetInfo(tree);
+    writeRhythmElement(tree, rhythmPattern());
     writeStateBlock(tree, destData);
 }
 
@@ -243,6 +283,8 @@ void CorvelProcessor::setStateInformation(const void* data, int sizeInBytes)
     auto tree = readStateBlock(data, sizeInBytes);
     if (!tree.isValid())
         return;
+    bool hasPattern = false;
+    const auto restoredPattern = takeRhythmElement(tree, {}, hasPattern);
     const auto flags = upgradeStateDocument(tree, parameterDefaults(parameters));
     setLegacyDynamics(flags.legacyDynamics);
     setFxPage(flags.fxPage);
@@ -253,6 +295,11 @@ void CorvelProcessor::setStateInformation(const void* data, int sizeInBytes)
         requestReset();
     }
     presets.readPresetInfo(tree);
+    // A document from before the player plays the default pattern; an unreadable one keeps ours.
+    if (restoredPattern)
+        setRhythmPattern(*restoredPattern, false);
+    else if (!hasPattern)
+        setRhythmPattern(factoryPatternRecord(defaultFactoryPattern), false);
 
     // A render that follows a restore in the host must find the restored guitar's samples.
     if (!runsStandalone() && juce::MessageManager::existsAndIsCurrentThread())
@@ -409,7 +456,42 @@ ChordShape CorvelProcessor::currentChordShape() const noexcept
     request.voicing = values.integer(Param::voicing);
     request.bass = values.integer(Param::bass) - 1;
     request.tuning = currentTuning();
+    if (ChordSymbol named; request.key >= 0 && namedChord(named))
+        playNamedChord(request, named);
     return chordShapeFor(chords, request);
+}
+
+PatternRecord CorvelProcessor::rhythmPattern() const
+{
+    const juce::ScopedLock scoped(patternLock);
+    auto record = pattern;
+    record.grid = static_cast<RhythmGrid>(
+        juce::jlimit(0, lastChoiceIndex(rhythmGridNames), values.integer(Param::rhythmGrid)));
+    record.bars = juce::jlimit(minPatternBars, maxPatternBars, values.integer(Param::rhythmBars));
+    record.swingPercent = values.get(Param::rhythmSwing);
+    return record;
+}
+
+juce::String CorvelProcessor::setRhythmPattern(const PatternRecord& record, bool withFeel)
+{
+    const auto read = readPatternText(record.steps);
+    if (!read.ok())
+        return read.error;
+    if (!isValidPatternLabel(record.name) ||
+        (record.style.isNotEmpty() && !isValidPatternLabel(record.style)))
+        return "A pattern needs a name of 1 to 64 characters.";
+    if (withFeel)
+    {
+        setParameterFromEditor("rhythmGrid", static_cast<float>(choiceIndex(record.grid)));
+        setParameterFromEditor("rhythmBars",
+                               static_cast<float>(juce::jlimit(minPatternBars, maxPatternBars, record.bars)));
+        setParameterFromEditor("rhythmSwing", juce::jlimit(0.0f, maxSwingPercent, record.swingPercent));
+    }
+    const juce::ScopedLock scoped(patternLock);
+    pattern = record;
+    pattern.steps = patternText(read.steps);
+    patternForAudio.write(read.steps);
+    return {};
 }
 
 int CorvelProcessor::liveFret(int string) const noexcept

@@ -3,12 +3,15 @@
 #include "common/ParameterValues.h"
 #include "core/EditorEvent.h"
 #include "core/EditorEventQueue.h"
+#include "core/LatestRecord.h"
 #include "engine/GuitarEngine.h"
 #include "harmony/ChordLibrary.h"
 #include "harmony/StringTuning.h"
 #include "harmony/TuningStore.h"
 #include "presets/EffectPresets.h"
 #include "presets/GuitarPresets.h"
+#include "rhythm/PatternRecord.h"
+#include "rhythm/RhythmPattern.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -84,6 +87,17 @@ public:
     // The chord the strum buttons play now (the last chord key's, else the parameters'), every string
     // kept: the editor draws switched-off strings dimmed instead of hiding them.
     ChordShape currentChordShape() const noexcept;
+
+    // The rhythm player's pattern: what the player plays, saved in the state. `setRhythmPattern`
+    // takes the steps (and, with `withFeel`, writes the pattern's grid, length and swing into their
+    // parameters as a preset does); bad steps change nothing and give the reason. Any thread the host
+    // saves and restores on; the audio thread only ever sees whole patterns.
+    PatternRecord rhythmPattern() const;
+    juce::String setRhythmPattern(const PatternRecord& pattern, bool withFeel);
+    // The pattern cell the player played last, -1 while it is silent.
+    int rhythmCell() const noexcept { return engine.rhythmCell(); }
+    // The chord named from the keys (chord recognition), if one is.
+    bool namedChord(ChordSymbol& chord) const noexcept { return engine.namedChord(chord); }
 
     // Built-in sounds and presets, written as parameters with change gestures. Numbers outside
     // their tables do nothing.
@@ -162,7 +176,7 @@ public:
 private:
     void performEditorEvent(const EditorEvent& event);
     void resetEffects() noexcept;
-    void readPlayHead(PerformanceSettings& settings);
+    void readPlayHead(PerformanceSettings& settings, SongPosition& song);
     bool runsStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
 
     struct BlockHandler;
@@ -190,6 +204,10 @@ private:
     std::atomic<juce::int64> blockCounter{0};
 
     EditorEventQueue events;
+
+    juce::CriticalSection patternLock; // writers of the pattern: the message thread, a host's state calls
+    PatternRecord pattern;
+    LatestRecord<PatternSteps> patternForAudio;
     std::atomic<bool> resetRequested{false};
     std::atomic<bool> chordKeyDropRequested{false};
     std::atomic<const SampleSet*> sampleSetOverride{nullptr};

@@ -2,6 +2,9 @@
 
 #include "common/ParameterValues.h"
 #include "core/GuitarSelection.h"
+#include "rhythm/RhythmPattern.h"
+
+#include <algorithm>
 
 namespace rasmet
 {
@@ -59,6 +62,16 @@ PerformanceSettings gatherPerformanceSettings(const ParameterValues& v, bool leg
     s.pattern = v.integer(Param::pattern);
     s.division = v.integer(Param::division);
     s.tempo = v.get(Param::tempo);
+    s.rhythm.on = v.on(Param::rhythm);
+    s.rhythm.grid = static_cast<RhythmGrid>(
+        std::clamp(v.integer(Param::rhythmGrid), 0, lastChoiceIndex(rhythmGridNames)));
+    s.rhythm.bars = std::clamp(v.integer(Param::rhythmBars), minPatternBars, maxPatternBars);
+    s.rhythm.swing = std::clamp(v.get(Param::rhythmSwing), 0.0f, maxSwingPercent) / 100.0f;
+    s.rhythm.latch = v.on(Param::rhythmLatch);
+    s.rhythm.change = static_cast<RhythmChordChange>(
+        std::clamp(v.integer(Param::rhythmChange), 0, lastChoiceIndex(rhythmChordChangeNames)));
+    s.chordRecognition = v.on(Param::chordRecognition);
+    s.splitKey = std::clamp(v.integer(Param::chordSplit), 0, 127);
     return s;
 }
 

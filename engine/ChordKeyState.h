@@ -1,6 +1,7 @@
 #pragma once
 
 #include "harmony/ChordShape.h"
+#include "harmony/ChordSymbols.h"
 
 #include <cstdint>
 
@@ -18,6 +19,8 @@ struct ChordKeyState
     bool fromKey = false;         // the sounding chord was chosen by a key, not by the parameters
     bool keysReleased = false;    // the last chord key was let go: the arpeggiator stops
     std::int64_t releaseTime = -1;
+    bool recognised = false; // the chord was named from the keys of the chord zone
+    ChordSymbol named;       // that chord; the keys' chord then follows it, not the parameters
 };
 
 struct ArpeggiatorState

@@ -9,6 +9,8 @@ ChordShape chordShapeFor(const ChordLibrary& library, const ChordShapeCache::Req
 {
     ChordShape shape = r.key >= 0 ? shapeNear(library, r.key, r.quality, r.voicing, r.bass, r.tuning)
                                   : getShape(library, r.root, r.quality, r.voicing, r.bass, r.tuning);
+    if (r.anyBassFallback && r.bass >= 0 && playedStringCount(shape) == 0)
+        shape = getShape(library, r.root, r.quality, r.voicing, -1, r.tuning);
     for (int s = 0; s < guitarStringCount; ++s)
         if ((r.stringMask & (1 << s)) == 0)
             shape.frets[static_cast<std::size_t>(s)] = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "harmony/ChordShape.h"
+#include "harmony/ChordSymbols.h"
 #include "harmony/StringTuning.h"
 
 namespace rasmet
@@ -23,11 +24,13 @@ public:
         int bass = -1;
         StringTuning tuning;
         int stringMask = 0x3f;
+        bool anyBassFallback = false; // no shape over that bass: take one over any bass (named chords)
 
         bool operator==(const Request& o) const noexcept
         {
             return key == o.key && (key >= 0 || root == o.root) && quality == o.quality &&
-                   voicing == o.voicing && bass == o.bass && tuning == o.tuning && stringMask == o.stringMask;
+                   voicing == o.voicing && bass == o.bass && tuning == o.tuning &&
+                   stringMask == o.stringMask && anyBassFallback == o.anyBassFallback;
         }
     };
 
@@ -41,6 +44,16 @@ private:
     ChordShape cachedShape;
     bool valid = false;
 };
+
+// Asks for a named chord where the voicing search puts its root, quality and bass.
+inline void playNamedChord(ChordShapeCache::Request& request, const ChordSymbol& named) noexcept
+{
+    request.key = -1;
+    request.root = named.root;
+    request.quality = named.quality;
+    request.bass = named.bass;
+    request.anyBassFallback = true;
+}
 
 // The chord key's shape, or the parameter chord's, with strings whose mask bit is clear muted.
 ChordShape chordShapeFor(const ChordLibrary& library, const ChordShapeCache::Request& request) noexcept;

@@ -30,6 +30,13 @@ constexpr double settingsChangeReleaseMs = 30.0;
 constexpr double disabledStringReleaseMs = 15.0;
 constexpr double setChangeFadeMs = 15.0;
 constexpr double levelRampSeconds = 0.02;
+
+// A muted strum's notes decay by this many nepers a second (40 dB in about 80 ms) and sound darker.
+constexpr double mutedDecayPerSecond = 57.6;
+constexpr float mutedBrightness = -0.3f;
+// The rhythm player's step strengths: a ghost strum and an accent, against a full strum's 1.
+constexpr float softStepStrength = 0.5f;
+constexpr float accentStrength = 1.25f;
 } // namespace engineConfig
 
 } // namespace rasmet

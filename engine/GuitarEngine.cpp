@@ -19,7 +19,8 @@ std::size_t at(int index) noexcept
 } // namespace
 
 GuitarEngine::GuitarEngine(const ChordLibrary& chords)
-    : chordLibrary(chords), voiceLayer(current, heldKeys, random, observed.voices), shapes(chords)
+    : chordLibrary(chords), voiceLayer(current, heldKeys, random, observed.voices), shapes(chords),
+      recognizer(chords)
 {
     prepare(48000.0);
 }
@@ -27,6 +28,7 @@ GuitarEngine::GuitarEngine(const ChordLibrary& chords)
 void GuitarEngine::prepare(double sampleRate)
 {
     voiceLayer.prepare(sampleRate);
+    rhythm.prepare(voiceLayer.sampleRate());
     arp.running = false;
     allNotesOff();
 }
@@ -36,6 +38,8 @@ void GuitarEngine::allNotesOff() noexcept
     voiceLayer.silence();
     queue.clear();
     heldKeys.clear();
+    zone.clear();
+    rhythm.stop();
     forgetChord();
     arp.stepIndex = 0;
     chord.keysReleased = true;
@@ -51,6 +55,9 @@ void GuitarEngine::setSampleSet(const SampleSet* set) noexcept
     // follows the parameter chord goes on, one that follows a key waits for the next key.
     queue.clear();
     heldKeys.clear();
+    zone.clear();
+    if (rhythm.source() == RhythmPlayer::Source::keys)
+        rhythm.stop();
     forgetChord();
     chord.keysReleased = !arp.running || chord.fromKey;
     chord.fromKey = false;
@@ -60,23 +67,36 @@ void GuitarEngine::setSampleSet(const SampleSet* set) noexcept
 
 void GuitarEngine::applySettings(const PerformanceSettings& next) noexcept
 {
-    if (next.midiMode != current.midiMode || next.openNotes != current.openNotes || next.capo != current.capo)
+    const bool keysChangeMeaning = next.chordRecognition != current.chordRecognition ||
+                                   (next.chordRecognition && next.splitKey != current.splitKey);
+    if (next.midiMode != current.midiMode || next.openNotes != current.openNotes ||
+        next.capo != current.capo || keysChangeMeaning)
     {
         queue.clear();
         releaseAllVoices(engineConfig::settingsChangeReleaseMs);
         heldKeys.clear();
+        zone.clear();
+        if (rhythm.source() == RhythmPlayer::Source::keys)
+            rhythm.stop();
         forgetChord();
         chord.fromKey = false;
     }
     const bool chordChanged = next.root != current.root || next.quality != current.quality ||
                               next.voicing != current.voicing || next.bass != current.bass;
     const bool ringReleased = current.ring && !next.ring;
+    const bool rhythmSwitchedOff = current.rhythm.on && !next.rhythm.on;
+    const bool latchReleased = current.rhythm.latch && !next.rhythm.latch;
 
     current = next;
     voiceLayer.followSettings();
 
     if (chordChanged)
+    {
         dropChordKey();
+        if (rhythm.source() == RhythmPlayer::Source::parameters &&
+            current.rhythm.change == RhythmChordChange::atOnce)
+            rhythm.chordArrived(RhythmPlayer::Source::parameters, clock());
+    }
 
     const int mask = current.stringMask;
     // Every block hands its settings over: with every string on, the voices need no look.
@@ -94,18 +114,30 @@ void GuitarEngine::applySettings(const PerformanceSettings& next) noexcept
     queue.removeIf([mask](const NoteEvent& e)
                    { return e.chordNote && e.string >= 0 && (mask & (1 << e.string)) == 0; });
 
-    if (current.arp && !arp.running)
+    // The rhythm player, when on, plays the chord keys instead of the arpeggiator.
+    const bool arpOn = current.arp && !current.rhythm.on;
+    if (arpOn && !arp.running)
     {
         arp.stepIndex = 0;
         chord.keysReleased = false;
         chord.fromKey = false;
         arp.nextStepTime = static_cast<double>(clock());
     }
-    else if (!current.arp && arp.running)
+    else if (!arpOn && arp.running)
     {
         queue.clear();
     }
-    arp.running = current.arp;
+    arp.running = arpOn;
+
+    if (rhythmSwitchedOff && rhythm.playing())
+    {
+        const bool fromKeys = rhythm.source() == RhythmPlayer::Source::keys;
+        rhythm.stop();
+        if (fromKeys)
+            releaseKeyChordNotes(true);
+    }
+    else if (latchReleased && rhythmFollowsKeys() && !heldKeys.any())
+        rhythm.requestStop();
 
     if (ringReleased)
         for (int channel = 1; channel <= engineConfig::channelCount; ++channel)
@@ -139,6 +171,7 @@ void GuitarEngine::renderFrames(float* left, float* right, int frames) noexcept
     int done = 0;
     while (done < frames)
     {
+        tickRhythm();
         tickArpeggiator();
         startDueEvents();
         // Nothing starts before the next queued note or arpeggio step.
@@ -148,6 +181,8 @@ void GuitarEngine::renderFrames(float* left, float* right, int frames) noexcept
             run = std::min(run, queue.front().time - now);
         if (arp.running && !chord.keysReleased)
             run = std::min(run, static_cast<std::int64_t>(std::ceil(arp.nextStepTime)) - now);
+        if (rhythm.playing())
+            run = std::min(run, rhythm.nextFrame() - now);
         const int stretch = static_cast<int>(std::clamp<std::int64_t>(run, 1, VoiceEngine::maxStretch));
         voiceLayer.renderStretch(left + done, right + done, stretch);
         done += stretch;
@@ -243,6 +278,7 @@ void GuitarEngine::forgetChord() noexcept
     chord.active = false;
     chord.releaseTime = -1;
     chord.lastKey = -1;
+    chord.recognised = false;
     publishChord(-1);
 }
 
@@ -258,6 +294,15 @@ void GuitarEngine::publishChord(int key) noexcept
 {
     chordKeyMirror = key;
     observed.chordKey.store(key, std::memory_order_relaxed);
+    publishNamedChord();
+}
+
+void GuitarEngine::publishNamedChord() noexcept
+{
+    const auto& n = chord.named;
+    observed.namedChord.store(
+        chordKeyMirror >= 0 && chord.recognised ? n.root | (n.bass + 1) << 4 | n.quality << 9 : -1,
+        std::memory_order_relaxed);
 }
 
 void GuitarEngine::releaseAllVoices(double ms) noexcept
@@ -281,6 +326,8 @@ ChordShapeCache::Request GuitarEngine::chordRequest() const noexcept
     r.quality = current.quality;
     r.voicing = current.voicing;
     r.bass = current.bass;
+    if (chordKeyMirror >= 0 && chord.recognised)
+        playNamedChord(r, chord.named);
     r.tuning.openNotes = current.openNotes;
     r.tuning.capo = current.capo;
     r.stringMask = current.stringMask;

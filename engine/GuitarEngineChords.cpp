@@ -44,7 +44,7 @@ StrokeId GuitarEngine::beginStroke(StrokeDirection direction) noexcept
 }
 
 void GuitarEngine::strum(int direction, bool pick, int key, int channel, int skipMask, float velocity,
-                         StrokeId stroke) noexcept
+                         StrokeId stroke, bool muted) noexcept
 {
     const ChordShape shape = currentChordShape();
     const StrokeKind kind =
@@ -80,29 +80,37 @@ void GuitarEngine::strum(int direction, bool pick, int key, int channel, int ski
         e.key = key;
         e.channel = std::clamp(channel, 1, engineConfig::channelCount);
         e.velocity = std::clamp(humanised * loudness * velocity, 0.008f, 1.0f);
-        e.brightness = strokeBrightness(kind);
+        e.brightness = strokeBrightness(kind) + (muted ? engineConfig::mutedBrightness : 0.0f);
         e.chordNote = true;
         e.stroke = stroke;
         e.direction = strokeDirection(direction, pick);
+        e.muted = muted;
         queue.push(e);
     }
 }
 
-void GuitarEngine::chordKeyOn(int k, int channel, float keyVelocity, float rawVelocity) noexcept
+void GuitarEngine::chordKeyOn(int pressed, int k, int channel, float keyVelocity, float rawVelocity) noexcept
 {
+    const int shown = chordKeyMirror;
+    chordKeyMirror = k; // the request below is the new chord's
     ChordShapeCache::Request request = chordRequest();
-    request.key = k;
+    chordKeyMirror = shown;
     const ChordShape shape = chordShapeFor(chordLibrary, request);
 
     const auto now = clock();
     bool continues = false;
     int keep = 0;
-    // Only a strum takes the ringing strings in: a running arpeggio goes on picking past them.
-    const StrokeId stroke = arp.running
+    // Only a strum takes the ringing strings in: a running arpeggio goes on picking past them, and
+    // the rhythm player strikes the chord on its own steps.
+    const StrokeId stroke = arp.running || current.rhythm.on
                                 ? 0
                                 : beginStroke(strokeDirection(current.stroke == StrokeKind::strumUp ? -1 : +1,
                                                               current.stroke == StrokeKind::pickChord));
-    if (current.legato && chord.active && shape.frets != chord.lastShape.frets)
+    if (current.rhythm.on)
+    {
+        // The pattern plays the chord on its steps: nothing is struck or damped here.
+    }
+    else if (current.legato && chord.active && shape.frets != chord.lastShape.frets)
     {
         const bool recentlyReleased =
             chord.releaseTime >= 0 && now - chord.releaseTime < 0.04 * voiceLayer.sampleRate();
@@ -125,7 +133,7 @@ void GuitarEngine::chordKeyOn(int k, int channel, float keyVelocity, float rawVe
     }
 
     publishChord(k);
-    heldKeys.press(channel, k);
+    heldKeys.press(channel, pressed);
     chord.lastShape = shape;
     chord.lastKey = k;
     chord.lastKeyChannel = channel;
@@ -135,7 +143,9 @@ void GuitarEngine::chordKeyOn(int k, int channel, float keyVelocity, float rawVe
     chord.releaseTime = -1;
     chord.lastKeyVelocity = rawVelocity;
 
-    if (!arp.running)
+    if (current.rhythm.on)
+        rhythm.chordArrived(RhythmPlayer::Source::keys, now);
+    else if (!arp.running)
         strum(current.stroke == StrokeKind::strumUp ? -1 : +1, current.stroke == StrokeKind::pickChord, k,
               channel, keep, keyVelocity, stroke);
     else if (!continues)
@@ -223,6 +233,78 @@ void GuitarEngine::tickArpeggiator() noexcept
     arp.nextStepTime += step;
     if (arp.nextStepTime < static_cast<double>(now))
         arp.nextStepTime = static_cast<double>(now) + step;
+}
+
+//==============================================================================
+// Chord recognition: the keys below the split form the chord, named by the recognizer; the chord
+// key is the zone's lowest key.
+bool GuitarEngine::inChordZone(int key) const noexcept
+{
+    return current.midiMode == MidiMode::chordKeys && current.chordRecognition && key < current.splitKey;
+}
+
+void GuitarEngine::zoneKeyOn(int k, int channel, float keyVelocity, float rawVelocity) noexcept
+{
+    const bool continuing = zone.any() && chord.recognised && chord.fromKey;
+    zone.press(k);
+    ChordSymbol named;
+    if (!recognizer.name(zone.pitchClasses(), zone.lowest(), named))
+    {
+        // A set that names no chord keeps the last one; the key still counts for the release.
+        heldKeys.press(channel, k);
+        if (continuing && zone.lowest() == k)
+            rekeyChord(k);
+        return;
+    }
+    if (continuing && named.root == chord.named.root && named.quality == chord.named.quality &&
+        named.bass == chord.named.bass)
+    {
+        heldKeys.press(channel, k);
+        if (zone.lowest() == k)
+            rekeyChord(k);
+        return;
+    }
+    // The old chord's notes become the new chord's key's, to end with it.
+    if (continuing)
+        rekeyChord(zone.lowest());
+    chord.recognised = true;
+    chord.named = named;
+    chordKeyOn(k, zone.lowest(), channel, keyVelocity, rawVelocity);
+}
+
+void GuitarEngine::zoneKeyOff(int k, int channel) noexcept
+{
+    heldKeys.release(channel, k);
+    zone.release(k);
+    if (zone.any())
+    {
+        if (k == chord.lastKey && chord.fromKey)
+            rekeyChord(zone.lowest());
+        return;
+    }
+    if (chord.lastKey >= 0)
+        keyLetGo(chord.lastKey, chord.lastKeyChannel, true);
+}
+
+void GuitarEngine::rekeyChord(int k) noexcept
+{
+    // The chord's voices and queued notes follow its key, so that they end with the whole chord.
+    const int old = chord.lastKey;
+    if (old == k || old < 0)
+        return;
+    const int channel = chord.lastKeyChannel;
+    queue.forEach(
+        [old, k, channel](NoteEvent& e)
+        {
+            if (e.key == old && e.channel == channel)
+                e.key = k;
+        });
+    auto& pool = voiceLayer.stringVoices();
+    for (int i = 0; i < pool.highWater(); ++i)
+        if (auto& v = pool[i]; !v.isFree() && v.key == old && v.channel == channel)
+            v.key = k;
+    chord.lastKey = k;
+    publishChord(k);
 }
 
 } // namespace rasmet

@@ -73,10 +73,16 @@ void GuitarEngine::handleMidi(const juce::MidiMessage& m) noexcept
                   beginStroke(strokeDirection(k == midiKey::strumUp ? -1 : +1, k == midiKey::pickChord)));
         else if (k == midiKey::stop)
             allNotesOff();
-        else if (current.midiMode == MidiMode::chordKeys)
-            chordKeyOn(k, channel, kv, static_cast<float>(m.getVelocity()) / 127.0f);
+        else if (current.midiMode == MidiMode::chordKeys && !current.chordRecognition)
+        {
+            chord.recognised = false;
+            chordKeyOn(k, k, channel, kv, static_cast<float>(m.getVelocity()) / 127.0f);
+        }
+        else if (inChordZone(k))
+            zoneKeyOn(k, channel, kv, static_cast<float>(m.getVelocity()) / 127.0f);
         else
         {
+            // Notes mode, or above the chord zone.
             NoteEvent e;
             e.time = clock();
             e.note = k;
@@ -122,18 +128,47 @@ void GuitarEngine::handleController(int controller, int value, int channel) noex
 
 void GuitarEngine::noteOff(int k, int channel) noexcept
 {
-    auto& controls = voiceLayer.channels()[channel];
-    controls.keyPressure[static_cast<std::size_t>(k & 127)] = 0.0f;
-    const auto now = clock();
-    if (current.midiMode == MidiMode::chordKeys && heldKeys.count(channel, k) > 0)
+    voiceLayer.channels()[channel].keyPressure[static_cast<std::size_t>(k & 127)] = 0.0f;
+    const bool chordKey = current.midiMode == MidiMode::chordKeys && heldKeys.count(channel, k) > 0;
+    if (chordKey)
     {
+        if (inChordZone(k))
+        {
+            zoneKeyOff(k, channel);
+            return;
+        }
         if (heldKeys.release(channel, k) > 0)
             return;
+    }
+    keyLetGo(k, channel, chordKey);
+}
+
+void GuitarEngine::keyLetGo(int k, int channel, bool chordKey) noexcept
+{
+    const auto now = clock();
+    if (chordKey)
+    {
         if (k == chord.lastKey && channel == chord.lastKeyChannel)
         {
             chord.releaseTime = now;
             if (!holdsNotes(channel))
                 chord.keysReleased = true;
+        }
+        if (rhythmFollowsKeys())
+        {
+            // The pattern's notes ring on to its next step, which stops it (unless latched or held
+            // by the pedal).
+            if (!heldKeys.any() && !current.rhythm.latch &&
+                !std::as_const(voiceLayer).channels()[chord.lastKeyChannel].sustain)
+                rhythm.requestStop();
+            auto& pool = voiceLayer.stringVoices();
+            for (int i = 0; i < pool.highWater(); ++i)
+                if (auto& v = pool[i]; !v.isFree() && v.key == k && v.channel == channel && !v.keyReleased)
+                {
+                    v.keyReleased = true;
+                    v.releaseTime = now;
+                }
+            return;
         }
     }
     const bool hold = holdsNotes(channel);
@@ -155,6 +190,9 @@ void GuitarEngine::noteOff(int k, int channel) noexcept
 
 void GuitarEngine::releaseSustained(int channel) noexcept
 {
+    // The pedal held the pattern going after the keys were let go.
+    if (rhythmFollowsKeys() && chord.lastKeyChannel == channel && !heldKeys.any() && !current.rhythm.latch)
+        rhythm.requestStop();
     if (current.ring)
         return;
     auto& pool = voiceLayer.stringVoices();

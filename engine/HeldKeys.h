@@ -20,17 +20,26 @@ public:
 
     void press(int channel, int key) noexcept
     {
-        if (inRange(channel, key))
-            ++counts[at(channel, key)];
+        if (!inRange(channel, key))
+            return;
+        ++counts[at(channel, key)];
+        ++total;
     }
     // Returns the count left after the release.
     int release(int channel, int key) noexcept
     {
         if (!inRange(channel, key) || counts[at(channel, key)] <= 0)
             return 0;
+        --total;
         return --counts[at(channel, key)];
     }
-    void clear() noexcept { counts.fill(0); }
+    void clear() noexcept
+    {
+        counts.fill(0);
+        total = 0;
+    }
+    // Whether any chord key is down, on any channel.
+    bool any() const noexcept { return total > 0; }
 
 private:
     static bool inRange(int channel, int key) noexcept
@@ -43,6 +52,7 @@ private:
         return static_cast<std::size_t>((channel - 1) * engineConfig::noteCount + key);
     }
     std::array<int, engineConfig::channelCount * engineConfig::noteCount> counts{};
+    int total = 0;
 };
 
 } // namespace rasmet

@@ -20,6 +20,7 @@ struct NoteEvent
     bool chordNote = false;
     StrokeId stroke = 0; // the stroke that queued it, 0 for a note of its own
     StrokeDirection direction = StrokeDirection::none;
+    bool muted = false; // damped by the fretting hand: a muted strum's short, dark note
 };
 
 } // namespace rasmet

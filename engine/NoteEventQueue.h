@@ -35,6 +35,14 @@ public:
         count = kept;
     }
 
+    // Changes events in place; the change must keep their times.
+    template <typename Change>
+    void forEach(Change&& change) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            change(events[static_cast<std::size_t>(i)]);
+    }
+
 private:
     std::array<NoteEvent, engineConfig::queueCapacity> events{};
     int count = 0;

@@ -9,6 +9,23 @@
 namespace rasmet
 {
 
+// The rhythm player's part of the settings.
+struct RhythmSettings
+{
+    bool on = false;
+    RhythmGrid grid = RhythmGrid::eighth;
+    int bars = 1;
+    float swing = 0.0f; // the share of a step every second step moves later, 0..0.75
+    bool latch = false;
+    RhythmChordChange change = RhythmChordChange::nextStep;
+
+    bool operator==(const RhythmSettings& o) const noexcept
+    {
+        return on == o.on && grid == o.grid && bars == o.bars && swing == o.swing && latch == o.latch &&
+               change == o.change;
+    }
+};
+
 // The guitar engine's settings for one block, built by the processor from the parameters and
 // copied whole into the engine. The initial values are what the engine holds before its first block.
 struct PerformanceSettings
@@ -39,6 +56,9 @@ struct PerformanceSettings
     int pattern = 0;
     int division = 1;
     double tempo = 100.0;
+    RhythmSettings rhythm;
+    bool chordRecognition = false;
+    int splitKey = 60; // with chord recognition: keys below it form the chord, the rest play as notes
 };
 
 } // namespace rasmet

@@ -273,6 +273,9 @@ bool VoiceEngine::startVoice(const NoteEvent& e, const Recording* transition) no
     v.brightness = static_cast<float>((random.next() - 0.5) * human * 0.2 + e.brightness);
     const double palm = std::clamp(static_cast<double>(settings.palm), 0.0, 1.0);
     v.palmDecay = static_cast<float>(std::exp(-palm * palm * 16.0 / rate));
+    if (e.muted)
+        v.palmDecay =
+            std::min(v.palmDecay, static_cast<float>(std::exp(-engineConfig::mutedDecayPerSecond / rate)));
     v.setGain = set->gain;
     v.string = s;
     v.note = e.note;
@@ -290,7 +293,8 @@ bool VoiceEngine::startVoice(const NoteEvent& e, const Recording* transition) no
 
     lastVoice[at(s)] = slot;
     auto articulation = choice.articulation;
-    if (articulation == PlayArticulation::sustain && (set->mutedStrings || settings.palm >= palmMuteLevel))
+    if (articulation == PlayArticulation::sustain &&
+        (e.muted || set->mutedStrings || settings.palm >= palmMuteLevel))
         articulation = PlayArticulation::mute;
     recordStart(v, fret, e.velocity, articulation);
     observed.setShownFret(s, fret);

@@ -62,8 +62,15 @@ juce::Result PresetStateValidator::validate(juce::ValueTree& state, bool complet
         return juce::Result::fail("Unsupported instrument state version.");
 
     std::vector<bool> seen(static_cast<size_t>(parameters.size()), false);
+    bool seenRhythm = false;
     for (auto child : state)
     {
+        // The rhythm pattern's element, read field by field by the processor on restore.
+        if (child.hasType(stateIds::rhythm) && !seenRhythm && child.getNumChildren() == 0)
+        {
+            seenRhythm = true;
+            continue;
+        }
         const auto id = child[stateIds::id].toString();
         const int index = child.hasType(stateIds::param) ? indexOf(id) : -1;
         if (index < 0 || seen[static_cast<size_t>(index)])

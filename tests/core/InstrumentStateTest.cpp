@@ -131,9 +131,12 @@ TEST(InstrumentState, SavingAfterARestoreWritesTheCurrentSchemaWithEveryParamete
     const auto xml = stateDocumentOf(saved);
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getTagName(), "HalvernCorvelState");
-    EXPECT_EQ(xml->getIntAttribute("schema"), 8);
+    EXPECT_EQ(xml->getIntAttribute("schema"), 9);
     EXPECT_TRUE(xml->getBoolAttribute("legacyDynamics"));
-    EXPECT_EQ(xml->getNumChildElements(), parameterCount);
+    EXPECT_EQ(xml->getNumChildElements(), parameterCount + 1); // and the rhythm pattern
+    const auto* pattern = xml->getChildByName("RHYTHM");
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->getStringAttribute("steps"), "D.DU.UDU");
     const auto* legato = xml->getChildByAttribute("id", "legato");
     ASSERT_NE(legato, nullptr);
     EXPECT_EQ(legato->getDoubleAttribute("value"), 0.0);
@@ -220,4 +223,45 @@ TEST(InstrumentState, TheBlockAfterARestoreConsumesTheReset)
     juce::MidiBuffer midi;
     processor.processBlock(buffer, midi);
     EXPECT_FALSE(processor.resetPending());
+}
+
+TEST(InstrumentState, ThePatternTravelsInTheDocumentAndOlderOnesPlayTheDefault)
+{
+    CorvelProcessor processor;
+    restore(processor, stateCapture(stateFixture("schema9-rhythm.xml")));
+    auto pattern = processor.rhythmPattern();
+    EXPECT_EQ(pattern.name, "Campfire, my way");
+    EXPECT_EQ(pattern.style, "Folk");
+    EXPECT_EQ(pattern.steps, "D.D.DUDUD.D.>DUdu");
+    EXPECT_EQ(pattern.grid, RhythmGrid::sixteenth);
+    EXPECT_EQ(pattern.bars, 2);
+    EXPECT_NEAR(pattern.swingPercent, 20.0f, 1e-4f);
+    EXPECT_EQ(processor.getParameterValue("chordSplit"), 55.0f);
+
+    // Saved and reopened elsewhere, the project plays the same pattern.
+    juce::MemoryBlock saved;
+    processor.getStateInformation(saved);
+    CorvelProcessor reopened;
+    restore(reopened, saved);
+    EXPECT_EQ(reopened.rhythmPattern(), pattern);
+    const auto xml = stateDocumentOf(saved);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getNumChildElements(), parameterCount + 1) << "one RHYTHM element, however often saved";
+
+    // A document from before the player: the default pattern, the player off.
+    restore(reopened, stateCapture(stateFixture("schema8-no-dynamics-flag.xml")));
+    EXPECT_EQ(reopened.rhythmPattern().steps, "D.DU.UDU");
+    EXPECT_EQ(reopened.getParameterValue("rhythm"), 0.0f);
+
+    // An element that does not read changes the parameters but keeps the pattern.
+    for (const char* element : {"<RHYTHM name=\"Bad\" steps=\"DQ\"/>", "<RHYTHM name=\"\" steps=\"D\"/>",
+                                "<RHYTHM name=\" Spaced\" steps=\"D\"/>"})
+    {
+        auto text = stateFixture("schema9-rhythm.xml");
+        text = text.replace(
+            text.fromFirstOccurrenceOf("<RHYTHM", true, false).upToFirstOccurrenceOf("/>", true, false),
+            element);
+        restore(processor, stateCapture(text));
+        EXPECT_EQ(processor.rhythmPattern().steps, "D.D.DUDUD.D.>DUdu") << element;
+    }
 }

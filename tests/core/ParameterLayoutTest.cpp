@@ -23,7 +23,7 @@ struct ParameterLayoutTest : ::testing::Test
 TEST_F(ParameterLayoutTest, HostSeesEveryParameterInCreationOrderWithNamesAndDefaults)
 {
     const auto& params = processor.getParameters();
-    ASSERT_EQ(params.size(), 112);
+    ASSERT_EQ(params.size(), static_cast<int>(test::expectedParameters.size()));
     for (int i = 0; i < params.size(); ++i)
     {
         const auto& expected = test::expectedParameters[static_cast<size_t>(i)];
@@ -69,6 +69,14 @@ TEST_F(ParameterLayoutTest, RangesSkewsAndChoices)
     ASSERT_EQ(quality->choices.size(), 48);
     EXPECT_EQ(quality->choices[0], "Major");
     EXPECT_EQ(quality->choices[47], "Major seventh add thirteenth");
+
+    auto* grid = dynamic_cast<juce::AudioParameterChoice*>(parameter("rhythmGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->choices.joinIntoString("|"), "1/4|1/8|1/16|1/8 triplet|1/16 triplet");
+    auto* change = dynamic_cast<juce::AudioParameterChoice*>(parameter("rhythmChange"));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->choices.joinIntoString("|"), "Next step|At once");
+    EXPECT_EQ(parameter("rhythmSwing")->getText(parameter("rhythmSwing")->convertTo0to1(33.0f), 64), "33 %");
 
     auto* tuneLowE = dynamic_cast<juce::AudioParameterInt*>(parameter("tuneLowE"));
     ASSERT_NE(tuneLowE, nullptr);

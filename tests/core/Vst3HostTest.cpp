@@ -118,13 +118,14 @@ TEST_F(Vst3Host, ExposesTheParametersInOrderWithNamesAndDefaults)
     const auto& params = plugin->getParameters();
     // After ours come the wrapper's own: bypass, and the MIDI controller parameters through which
     // VST3 hosts deliver controllers and pitch bend.
-    ASSERT_GE(params.size(), 112);
-    ASSERT_EQ(params.size(), 112 + 1 + 16 * 130);
-    EXPECT_EQ(params[112]->getName(100), "Bypass");
-    EXPECT_TRUE(params[113]->getName(100).startsWith("MIDI CC"));
+    constexpr int ours = static_cast<int>(rasmet::test::expectedParameters.size());
+    ASSERT_GE(params.size(), ours);
+    ASSERT_EQ(params.size(), ours + 1 + 16 * 130);
+    EXPECT_EQ(params[ours]->getName(100), "Bypass");
+    EXPECT_TRUE(params[ours + 1]->getName(100).startsWith("MIDI CC"));
 
     const rasmet::CorvelProcessor reference;
-    for (int i = 0; i < 112; ++i)
+    for (int i = 0; i < static_cast<int>(rasmet::test::expectedParameters.size()); ++i)
     {
         const auto& expected = rasmet::test::expectedParameters[static_cast<size_t>(i)];
         EXPECT_EQ(params[i]->getName(100), expected.name) << "index " << i;
@@ -183,7 +184,7 @@ TEST_F(Vst3Host, StateSavedByTheHostRestoresEveryParameter)
     // A different, non-default position for every parameter. Stepped parameters snap it inside the
     // plug-in, so they are compared by their text, continuous ones by value as well.
     std::vector<float> stored;
-    for (int i = 0; i < 112; ++i)
+    for (int i = 0; i < static_cast<int>(rasmet::test::expectedParameters.size()); ++i)
     {
         const float defaultValue = params[i]->getDefaultValue();
         float target = std::fmod(defaultValue + 0.37f + 0.013f * static_cast<float>(i), 1.0f);
@@ -201,7 +202,7 @@ TEST_F(Vst3Host, StateSavedByTheHostRestoresEveryParameter)
     ASSERT_NE(second, nullptr);
     second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     const rasmet::CorvelProcessor reference;
-    for (int i = 0; i < 112; ++i)
+    for (int i = 0; i < static_cast<int>(rasmet::test::expectedParameters.size()); ++i)
     {
         const auto* restored = second->getParameters()[i];
         const auto id = rasmet::test::expectedParameters[static_cast<size_t>(i)].id;

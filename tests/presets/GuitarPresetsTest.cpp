@@ -378,7 +378,7 @@ TEST_F(PresetStore, ReadingChecksSizeEnvelopeEncodingAndEveryValue)
         {"bad name", envelope("format=\"1\" name=\"a/b\""), "Invalid preset name."},
         {"another instrument", text([](auto& s) { s = juce::ValueTree("Other"); }),
          "This preset belongs to another instrument."},
-        {"schema 9", text([](auto& s) { s.setProperty("schema", 9, nullptr); }),
+        {"schema 10", text([](auto& s) { s.setProperty("schema", 10, nullptr); }),
          "Unsupported instrument state version."},
         {"schema 0", text([](auto& s) { s.setProperty("schema", 0, nullptr); }),
          "Unsupported instrument state version."},
@@ -603,12 +603,13 @@ TEST_F(PresetStore, AHostStateBaselineCountsOnlyAtTheLengthOfItsSchema)
         const char* fileName;
     };
     const Case cases[]{
+        {9, 120, "Mine.hcorvel", true, "Mine.hcorvel"},
         {8, 112, "Mine.hcorvel", true, "Mine.hcorvel"},
         {7, 110, "Mine.HCORVEL", true, "Mine.HCORVEL"},
-        {7, 112, "Mine.txt", true, ""},
+        {7, 120, "Mine.txt", true, ""},
         {8, 110, "con.hcorvel", false, ""},
         {1, 96, "Mine.hcorvel", true, "Mine.hcorvel"},
-        {8, 5, "Mine.hcorvel", false, "Mine.hcorvel"},
+        {9, 5, "Mine.hcorvel", false, "Mine.hcorvel"},
     };
     processor.setParameterFromEditor("ampGain", 20.0f);
     for (const auto& c : cases)

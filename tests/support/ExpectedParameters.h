@@ -14,7 +14,7 @@ struct ExpectedParameter
     float defaultValue;
 };
 
-inline constexpr std::array<ExpectedParameter, 112> expectedParameters{{
+inline constexpr std::array<ExpectedParameter, 120> expectedParameters{{
     {"microphone", "Microphone blend", 0.0f},
     {"releaseNoise", "Recorded release", 18.0f},
     {"ampType", "Amplifier", 1.0f},
@@ -127,6 +127,14 @@ inline constexpr std::array<ExpectedParameter, 112> expectedParameters{{
     {"archtopGestureKeys", "Archtop gesture MIDI keys", 0.0f},
     {"sgLead", "SG Lead guitar", 0.0f},
     {"leadArticulation", "SG Lead articulation", 0.0f},
+    {"rhythm", "Rhythm player", 0.0f},
+    {"rhythmGrid", "Rhythm grid", 1.0f},
+    {"rhythmBars", "Rhythm length", 1.0f},
+    {"rhythmSwing", "Rhythm swing", 0.0f},
+    {"rhythmLatch", "Rhythm latch", 0.0f},
+    {"rhythmChange", "Rhythm chord change", 0.0f},
+    {"chordSplit", "Chord zone split", 60.0f},
+    {"chordRecognition", "Chord recognition", 0.0f},
 }};
 
 } // namespace rasmet::test

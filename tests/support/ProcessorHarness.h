@@ -16,6 +16,9 @@ public:
     std::optional<double> bpm;
     bool playing = false;
     bool hasPosition = true;
+    std::optional<double> ppq;
+    std::optional<double> barStart;
+    std::optional<TimeSignature> signature;
 
     juce::Optional<PositionInfo> getPosition() const override
     {
@@ -25,6 +28,12 @@ public:
         if (bpm)
             info.setBpm(*bpm);
         info.setIsPlaying(playing);
+        if (ppq)
+            info.setPpqPosition(*ppq);
+        if (barStart)
+            info.setPpqPositionOfLastBarStart(*barStart);
+        if (signature)
+            info.setTimeSignature(*signature);
         return info;
     }
 };
