@@ -79,7 +79,7 @@ public:
         observed.namedChord.store(-1, std::memory_order_relaxed);
     }
     // The chord named from the chord zone's keys (chord recognition), or none.
-    bool namedChord(ChordSymbol& chord) const noexcept { return observed.named(chord); }
+    bool namedChord(ChordSymbol& named) const noexcept { return observed.named(named); }
     // The pattern cell the rhythm player played last, -1 while it is silent.
     int rhythmCell() const noexcept { return rhythm.shownCell(); }
 

@@ -17,7 +17,7 @@ struct ZoneRig : EngineRig
         apply();
     }
 
-    int chordVoices() const
+    int chordVoices()
     {
         int n = 0;
         for (const auto* v : voices())
