@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -224,6 +225,21 @@ void syncFolder(const juce::File&) {}
 bool removeFile(const juce::File& file)
 {
     return DeleteFileW(wide(file)) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+juce::StringArray namesStartingWith(const juce::File& folder, const juce::String& prefix)
+{
+    juce::StringArray names;
+    WIN32_FIND_DATAW found{};
+    const auto pattern = folder.getChildFile(prefix + "*").getFullPathName();
+    const auto search = FindFirstFileW(pattern.toWideCharPointer(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.add(juce::String(found.cFileName));
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
 }
 
 int currentProcessId()
@@ -494,6 +510,21 @@ void syncFolder(const juce::File& folder)
 bool removeFile(const juce::File& file)
 {
     return ::unlink(raw(file)) == 0 || errno == ENOENT;
+}
+
+juce::StringArray namesStartingWith(const juce::File& folder, const juce::String& prefix)
+{
+    juce::StringArray names;
+    auto* listing = ::opendir(raw(folder));
+    if (listing == nullptr)
+        return names;
+    const auto* start = prefix.toRawUTF8();
+    const auto length = std::strlen(start);
+    while (const auto* entry = ::readdir(listing))
+        if (std::strncmp(entry->d_name, start, length) == 0)
+            names.add(juce::String::fromUTF8(entry->d_name));
+    ::closedir(listing);
+    return names;
 }
 
 int currentProcessId()

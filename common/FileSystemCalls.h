@@ -79,6 +79,9 @@ bool replaceFile(const juce::File& from, const juce::File& to, SystemError& erro
 // Makes a rename in the folder durable where the system allows it; best effort.
 void syncFolder(const juce::File& folder);
 bool removeFile(const juce::File& file);
+// The names of the folder's entries that start with `prefix` (a cheap listing: nothing is
+// looked at but the names).
+juce::StringArray namesStartingWith(const juce::File& folder, const juce::String& prefix);
 
 int currentProcessId();
 // Whether a process of that id still runs (an id that cannot be checked counts as running).

@@ -83,20 +83,19 @@ void injectWriteFault(WriteStep step, FileError error)
 
 void removeStaleTemporaries(const juce::File& folder)
 {
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, ".*", juce::File::findFiles,
-                                                           juce::File::FollowSymlinks::no))
+    for (const auto& name : filesystem::namesStartingWith(folder, "."))
     {
-        const int owner = temporaryOwner(entry.getFile().getFileName());
+        const int owner = temporaryOwner(name);
         if (owner > 0 && !filesystem::processIsRunning(owner))
-            filesystem::removeFile(entry.getFile());
+            filesystem::removeFile(folder.getChildFile(name));
     }
 }
 
 SafeFileWriter::SafeFileWriter(const juce::File& targetToName, const juce::File& destinationFile,
                                const juce::File& temporaryFile, filesystem::Handle openHandle,
-                               bool writesInPlace, bool canGoBack)
+                               bool writesInPlace, bool canGoBack, Durability wanted)
     : targetFile(targetToName), destination(destinationFile), temporary(temporaryFile), handle(openHandle),
-      inPlace(writesInPlace), seekable(canGoBack), buffer(bufferBytes)
+      inPlace(writesInPlace), seekable(canGoBack), durability(wanted), buffer(bufferBytes)
 {
     failure.file = targetFile;
 }
@@ -106,7 +105,8 @@ SafeFileWriter::~SafeFileWriter()
     abandon();
 }
 
-std::unique_ptr<SafeFileWriter> SafeFileWriter::open(const juce::File& target, FileWriteResult& failure)
+std::unique_ptr<SafeFileWriter> SafeFileWriter::open(const juce::File& target, FileWriteResult& failure,
+                                                     Durability durability)
 {
     filesystem::PathInfo info;
     SystemError error;
@@ -144,7 +144,7 @@ std::unique_ptr<SafeFileWriter> SafeFileWriter::open(const juce::File& target, F
         SystemError ignored;
         const bool seekable = info.kind == PathKind::characterDevice && filesystem::seek(handle, 0, ignored);
         return std::unique_ptr<SafeFileWriter>(
-            new SafeFileWriter(target, target, target, handle, true, seekable));
+            new SafeFileWriter(target, target, target, handle, true, seekable, durability));
     }
     case PathKind::missing:
     case PathKind::regularFile:
@@ -164,7 +164,7 @@ std::unique_ptr<SafeFileWriter> SafeFileWriter::open(const juce::File& target, F
             handle = filesystem::createNew(temporary, like, error);
         if (handle != filesystem::noHandle)
             return std::unique_ptr<SafeFileWriter>(
-                new SafeFileWriter(target, info.resolved, temporary, handle, false, true));
+                new SafeFileWriter(target, info.resolved, temporary, handle, false, true, durability));
         if (error.error != FileError::exists)
             break;
     }
@@ -252,7 +252,7 @@ FileWriteResult SafeFileWriter::finish()
     drain(WriteStep::flush);
     SystemError error;
     // A pipe or a terminal has no disk to sync to.
-    if (!inPlace && failure.ok() &&
+    if (!inPlace && durability == Durability::synced && failure.ok() &&
         (injected(WriteStep::sync, error) || !filesystem::syncToDisk(handle, error)))
         fail(WriteStep::sync, error);
     finished = true;
@@ -276,23 +276,25 @@ FileWriteResult SafeFileWriter::commit()
         return failure;
     }
     replaced = true;
-    filesystem::syncFolder(destination.getParentDirectory());
+    if (durability == Durability::synced)
+        filesystem::syncFolder(destination.getParentDirectory());
     return failure;
 }
 
-FileWriteResult writeFileSafely(const juce::File& target, const void* data, size_t size)
+FileWriteResult writeFileSafely(const juce::File& target, const void* data, size_t size,
+                                Durability durability)
 {
     FileWriteResult result;
-    auto writer = SafeFileWriter::open(target, result);
+    auto writer = SafeFileWriter::open(target, result, durability);
     if (writer == nullptr)
         return result;
     writer->write(data, size);
     return writer->commit();
 }
 
-FileWriteResult writeFileSafely(const juce::File& target, const juce::String& text)
+FileWriteResult writeFileSafely(const juce::File& target, const juce::String& text, Durability durability)
 {
-    return writeFileSafely(target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return writeFileSafely(target, text.toRawUTF8(), text.getNumBytesAsUTF8(), durability);
 }
 
 } // namespace rasmet

@@ -32,6 +32,14 @@ enum class WriteStep
     replace,
 };
 
+// Whether a replaced file is synced to the disk before the rename. Only generated data written by
+// the thousand, which a rerun makes again, skips the sync; every error is still checked.
+enum class Durability
+{
+    synced,
+    unsynced,
+};
+
 struct FileWriteResult
 {
     WriteStep failedStep = WriteStep::none;
@@ -48,7 +56,8 @@ class SafeFileWriter : public juce::OutputStream
 public:
     // Checks the target and opens its temporary (or, for a pipe or device, the target itself);
     // null with the reason in `failure` when that fails. Nothing at the target changes yet.
-    static std::unique_ptr<SafeFileWriter> open(const juce::File& target, FileWriteResult& failure);
+    static std::unique_ptr<SafeFileWriter> open(const juce::File& target, FileWriteResult& failure,
+                                                Durability durability = Durability::synced);
     // Without a commit, the temporary is removed and the target stays as it was.
     ~SafeFileWriter() override;
 
@@ -73,7 +82,7 @@ public:
 
 private:
     SafeFileWriter(const juce::File& target, const juce::File& destination, const juce::File& temporary,
-                   filesystem::Handle handle, bool inPlace, bool seekable);
+                   filesystem::Handle handle, bool inPlace, bool seekable, Durability durability);
     bool fail(WriteStep step, const filesystem::SystemError& error);
     bool drain(WriteStep step);
     void abandon();
@@ -84,6 +93,7 @@ private:
     filesystem::Handle handle;
     bool inPlace;
     bool seekable;
+    Durability durability;
     bool finished = false; // closed: no more writes
     bool replaced = false;
     juce::HeapBlock<char> buffer;
@@ -95,9 +105,11 @@ private:
 };
 
 // The whole content in one call.
-FileWriteResult writeFileSafely(const juce::File& target, const void* data, size_t size);
+FileWriteResult writeFileSafely(const juce::File& target, const void* data, size_t size,
+                                Durability durability = Durability::synced);
 // Text as UTF-8, without a byte-order mark.
-FileWriteResult writeFileSafely(const juce::File& target, const juce::String& text);
+FileWriteResult writeFileSafely(const juce::File& target, const juce::String& text,
+                                Durability durability = Durability::synced);
 
 // "Stale" temporaries are those of processes no longer running; the writes call this themselves.
 void removeStaleTemporaries(const juce::File& folder);

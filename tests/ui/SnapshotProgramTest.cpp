@@ -1,6 +1,7 @@
 // corvel-snapshot as a user runs it, and its command line.
 #include "ViewFixture.h"
 #include "corvel-snapshot/SnapshotOptions.h"
+#include "support/SmallFilesystem.h"
 
 namespace rasmet::test
 {
@@ -122,6 +123,43 @@ TEST(SnapshotProgram, ViewOptionsAreKeptInCommandLineOrder)
     EXPECT_EQ(parsed.options.view[0].value, "2");
     EXPECT_EQ(parsed.options.view[1].value, "4");
     EXPECT_STREQ(parsed.options.view[1].option->name, "--page");
+}
+
+// The picture's file: a folder is never replaced, a disk that fills keeps the old picture, and the
+// preset is not overwritten through another name for it.
+TEST(SnapshotProgram, AFolderAFullDiskOrThePresetAtTheOutputLoseNothing)
+{
+    TemporaryFolder folder;
+    const auto empty = folder.child("empty");
+    ASSERT_TRUE(empty.createDirectory());
+    const auto toFolder = runSnapshot({"--out", empty.getFullPathName()});
+    EXPECT_EQ(toFolder.exitCode, 1);
+    EXPECT_TRUE(toFolder.output.contains("Cannot write " + empty.getFullPathName() + ": it is a folder."))
+        << toFolder.output;
+    EXPECT_TRUE(empty.isDirectory());
+
+    const auto preset = folder.child("mine.hcorvel");
+    ASSERT_TRUE(preset.replaceWithText("<HalvernCorvelStatePreset/>"));
+    ASSERT_TRUE(folder.get().createSymbolicLink(folder.child("alias"), false));
+    const auto aliased = folder.child("alias").getChildFile("mine.hcorvel");
+    const auto parsed = snapshot::parseSnapshotOptions(
+        {"--preset", preset.getFullPathName(), "--out", aliased.getFullPathName()}, {});
+    EXPECT_EQ(parsed.error, "The output file " + aliased.getFullPathName() + " is the input file " +
+                                preset.getFullPathName() + "; it would be overwritten.");
+
+    SmallFilesystem disk(folder.child("small"), "size=1m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.reasonNotMounted() << ": the full-disk case is not checked";
+    const auto out = disk.root().getChildFile("editor.png");
+    ASSERT_TRUE(out.replaceWithText("an earlier picture"));
+    ASSERT_TRUE(disk.fillLeaving(8192));
+    const auto full = runSnapshot({"--samples", testSamplesRoot().getFullPathName(), "--size", "400x260",
+                                   "--out", out.getFullPathName()});
+    EXPECT_EQ(full.exitCode, 1) << full.output;
+    EXPECT_TRUE(full.output.contains("Cannot write " + out.getFullPathName() + ": the disk is full."))
+        << full.output;
+    EXPECT_EQ(out.loadFileAsString(), "an earlier picture");
+    EXPECT_EQ(disk.root().getNumberOfChildFiles(juce::File::findFiles, "*"), 2);
 }
 
 } // namespace rasmet::test

@@ -3,12 +3,14 @@
 #include "DemoSounds.h"
 #include "StringModel.h"
 
+#include "common/SafeFileWrite.h"
 #include "samples/BuiltInGuitars.h"
 #include "samples/ManifestRules.h"
 #include "tools/support/WavWriter.h"
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -242,12 +244,13 @@ void addLead(std::vector<FileJob>& jobs, std::vector<std::pair<juce::String, juc
                                               lines.joinIntoString(",\n") + "\n  ]\n}\n");
 }
 
-bool writeRecording(const juce::File& file, const std::vector<float>& interleaved, int channels, int rate,
-                    int bits)
+// Thousands of generated files that a rerun makes again: each is checked, none synced on its own.
+FileWriteResult writeRecording(const juce::File& file, const std::vector<float>& interleaved, int channels,
+                               int rate, int bits)
 {
     const auto frames = int(interleaved.size()) / channels;
     const auto bytes = encodeWav(interleaved.data(), frames, channels, rate, bits);
-    return file.replaceWithData(bytes.getData(), bytes.getSize());
+    return writeFileSafely(file, bytes.getData(), bytes.getSize(), Durability::unsynced);
 }
 
 } // namespace
@@ -292,24 +295,31 @@ juce::String writeDemoLibrary(const DemoLibraryOptions& options)
         if (!options.root.getChildFile(folder).createDirectory())
             return "Cannot create " + options.root.getChildFile(folder).getFullPathName();
     for (const auto& [path, text] : maps)
-        if (!options.root.getChildFile(path).replaceWithText(text, false, false, "\n"))
-            return "Cannot write " + options.root.getChildFile(path).getFullPathName();
+        if (const auto written = writeFileSafely(options.root.getChildFile(path), text, Durability::unsynced);
+            !written.ok())
+            return written.message();
 
     std::atomic<std::size_t> next{0}, done{0};
     std::atomic<bool> failed{false};
+    std::mutex failureLock;
+    juce::String firstFailure;
     auto worker = [&]
     {
         for (auto i = next++; i < jobs.size() && !failed; i = next++)
         {
             const auto& job = jobs[i];
             const auto sound = renderSound(job.sound, double(job.sampleRate), job.seed);
-            bool ok = writeRecording(options.root.getChildFile(job.path), sound.main, sound.channels,
-                                     job.sampleRate, job.bits);
-            if (ok && job.micPath.isNotEmpty())
-                ok = writeRecording(options.root.getChildFile(job.micPath), sound.microphone, 1,
-                                    job.sampleRate, job.bits);
-            if (!ok)
-                failed = true;
+            auto written = writeRecording(options.root.getChildFile(job.path), sound.main, sound.channels,
+                                          job.sampleRate, job.bits);
+            if (written.ok() && job.micPath.isNotEmpty())
+                written = writeRecording(options.root.getChildFile(job.micPath), sound.microphone, 1,
+                                         job.sampleRate, job.bits);
+            if (!written.ok())
+            {
+                const std::lock_guard<std::mutex> scoped(failureLock);
+                if (!failed.exchange(true))
+                    firstFailure = written.message();
+            }
             ++done;
         }
     };
@@ -331,7 +341,7 @@ juce::String writeDemoLibrary(const DemoLibraryOptions& options)
     for (auto& t : threads)
         t.join();
     if (failed)
-        return "Cannot write the recordings below " + options.root.getFullPathName();
+        return firstFailure;
     return {};
 }
 

@@ -1,5 +1,6 @@
 // Writes the built-in region manifests (samplemap.json, emilymap.json, stratmap.json) into a
 // folder, by default the embedded resources folder of the source tree.
+#include "common/SafeFileWrite.h"
 #include "samples/BuiltInGuitars.h"
 #include "samples/ManifestRules.h"
 
@@ -19,9 +20,9 @@ int main(int argc, char** argv)
     {
         const auto file = folder.getChildFile(guitar.manifestName);
         const auto json = rasmet::manifestJson(guitar.row);
-        if (!file.replaceWithText(json, false, false, "\n"))
+        if (const auto written = rasmet::writeFileSafely(file, json); !written.ok())
         {
-            std::cerr << "Cannot write " << file.getFullPathName() << "\n";
+            std::cerr << written.message() << "\n";
             return 1;
         }
         std::cout << file.getFullPathName() << ": " << json.getNumBytesAsUTF8() << " bytes\n";

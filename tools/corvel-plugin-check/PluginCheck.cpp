@@ -70,14 +70,33 @@ int check(const juce::String& bundlePath, bool withParameters)
         listParameters(*plugin);
     return 0;
 }
+
+const char* const usage = R"(Loads a VST3 bundle as a host does and reports what the host sees: name, version,
+vendor, category, channels, MIDI input, latency and tail, after one processed block.
+
+usage: corvel-plugin-check [--parameters] BUNDLE.vst3
+
+  --parameters   also list every parameter with its text at the default value
+  --help         this text
+)";
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool withParameters = argc == 3 && juce::String(argv[1]) == "--parameters";
-    if (argc != 2 && !withParameters)
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add(juce::String::fromUTF8(argv[i]));
+    if (arguments.contains("--help") || arguments.contains("-h"))
     {
-        std::cerr << "usage: corvel-plugin-check [--parameters] BUNDLE.vst3\n";
+        std::cout << usage;
+        return 0;
+    }
+    const bool withParameters = arguments.size() == 2 && arguments[0] == "--parameters";
+    if ((arguments.size() != 1 && !withParameters) || arguments[arguments.size() - 1].startsWith("-"))
+    {
+        std::cerr << "corvel-plugin-check: give one VST3 bundle, with --parameters before it to list the "
+                     "parameters.\n\n"
+                  << usage;
         return 2;
     }
     const juce::ScopedJuceInitialiser_GUI framework;

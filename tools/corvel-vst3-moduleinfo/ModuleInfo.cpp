@@ -1,6 +1,7 @@
 // Loads a built VST3 module, asks its factory for its classes and writes moduleinfo.json into the
 // bundle, so that hosts can list the plug-in without loading it.
 #include "ModuleInfoJson.h"
+#include "common/SafeFileWrite.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 
@@ -127,10 +128,16 @@ int writeModuleInfo(const juce::File& moduleFile, const juce::File& bundle, cons
     }
 
     const auto out = bundle.getChildFile("Contents/Resources/moduleinfo.json");
-    if (!out.getParentDirectory().createDirectory() ||
-        !out.replaceWithText(juce::JSON::toString(toModuleInfoJson(info)) + "\n"))
+    if (!out.getParentDirectory().createDirectory())
     {
-        std::cerr << "Cannot write " << out.getFullPathName() << "\n";
+        std::cerr << "Cannot create " << out.getParentDirectory().getFullPathName() << "\n";
+        return 1;
+    }
+    if (const auto written =
+            rasmet::writeFileSafely(out, juce::JSON::toString(toModuleInfoJson(info)) + "\n");
+        !written.ok())
+    {
+        std::cerr << written.message() << "\n";
         return 1;
     }
     std::cout << "Wrote " << out.getFullPathName() << " (" << info.classes.size() << " classes)\n";
