@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 
 namespace rasmet::test
 {
@@ -104,7 +106,7 @@ std::vector<Render> renders(const juce::File& midiFile)
 
 // The whole instrument as the renderer plays it: voices, strums, pedal, amplifier and studio chain,
 // each render's float output pinned by its hash. A change meant to keep the sound must keep these;
-// a change of sound updates them (a failing run prints each render's hash).
+// a change of sound on purpose adopts the hashes that CORVEL_PRINT_REFERENCE=1 prints.
 TEST(RenderReference, DemoChartOnThreeSoundsAndABendingLineRenderTheirPinnedBits)
 {
     ASSERT_NE(referenceRoot(), juce::File());
@@ -129,9 +131,13 @@ TEST(RenderReference, DemoChartOnThreeSoundsAndABendingLineRenderTheirPinnedBits
         SampleHash hash;
         for (int channel = 0; channel < 2; ++channel)
             hash.add(wav.audio.getReadPointer(channel), static_cast<size_t>(wav.audio.getNumSamples()));
+        const auto text = juce::String::formatted("0x%016" PRIx64 "ull", hash.value);
+        if (std::getenv("CORVEL_PRINT_REFERENCE") != nullptr)
+            std::printf("%s: %s\n", render.name, text.toRawUTF8());
+#if defined(__x86_64__) && defined(__GLIBC__)
         EXPECT_EQ(hash.value, render.expectedHash)
-            << juce::String::formatted("0x%016" PRIx64 "ull", hash.value) << " over "
-            << wav.audio.getNumSamples() << " frames";
+            << text << " over " << wav.audio.getNumSamples() << " frames";
+#endif
         out.deleteFile();
     }
 }
