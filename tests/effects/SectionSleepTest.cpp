@@ -118,8 +118,7 @@ TEST(SectionSleep, ASectionSwitchedOnAgainHoldsNothingFromBeforeItSlept)
                 StudioEffects fx;
                 fx.prepare(48000.0, 256, on);
                 fx.setSleepEnabled(sleep);
-                const auto out =
-                    run(fx, burst ? withBurst : withoutBurst, 256, {{offAt, off}, {onAt, on}});
+                const auto out = run(fx, burst ? withBurst : withoutBurst, 256, {{offAt, off}, {onAt, on}});
                 afterWake[sleep ? 0 : 1][burst ? 0 : 1].assign(out.left.begin() + onAt, out.left.end());
             }
         EXPECT_LT(maxDifference(afterWake[0][0], afterWake[0][1]), 1e-6f) << name;
