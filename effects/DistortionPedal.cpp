@@ -1,5 +1,6 @@
 #include "effects/DistortionPedal.h"
 
+#include "dsp/SilenceCheck.h"
 #include "effects/EngineChunks.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ void DistortionPedal::reset() noexcept
     rows.clear();
     restartLawRefreshes();
     bypassed = false;
+    dryQuiet = false;
 }
 
 void DistortionPedal::process(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
@@ -99,8 +101,25 @@ void DistortionPedal::bypassChunk(float* left, float* right, int n) noexcept
     tone.skip(ticks);
     level.skip(ticks);
     mix.skip(ticks);
-    DryWetRows::passDry(dryPath, left, right, n);
     bypassed = true;
+    if (allZero(left, n) && allZero(right, n))
+    {
+        if (!dryQuiet && dryPath.isSilent())
+        {
+            dryPath.reset(); // advancing must not bring back what the store held beyond the reads
+            dryQuiet = true;
+        }
+        if (dryQuiet)
+        {
+            // What the dry path gives for silence from silence: +0 throughout.
+            std::fill_n(left, n, 0.0f);
+            std::fill_n(right, n, 0.0f);
+            dryPath.advance(n);
+            return;
+        }
+    }
+    dryQuiet = false;
+    DryWetRows::passDry(dryPath, left, right, n);
 }
 
 void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
@@ -111,6 +130,7 @@ void DistortionPedal::processChunk(float* left, float* right, int n) noexcept
         return;
     }
     rows.takeDry(dryPath, left, right, n);
+    dryQuiet = false;
     if (bypassed)
     {
         // Switching on starts from silence in the filters, like a pedal just powered up.

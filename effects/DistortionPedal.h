@@ -80,6 +80,8 @@ private:
     LawRefresh heldLaw;
     bool lawHeld = false;
     bool bypassed = false;
+    // Bypassed in silence with a dry path cleared of all it held: silence then only moves it on.
+    bool dryQuiet = false;
 };
 
 } // namespace rasmet

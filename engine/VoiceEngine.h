@@ -164,7 +164,7 @@ private:
         float releaseNoise[maxStretch];
         float gesture[maxStretch];
         float vibrato[maxStretch];
-        double vibratoPhase[maxStretch];
+        double vibratoPhaseBefore = 0.0; // the phases follow from it, frame by frame, when a voice reads them
         Blend blend = Blend::both;
         bool releaseNoiseSteady = false; // every frame holds the same release-noise level
         bool vibratoReady = false;       // the sines are taken only when a voice reads them
@@ -211,6 +211,12 @@ private:
     void publishActive(int sounding) noexcept;
 
     void advanceLevels(int frames) noexcept;
+    static constexpr double twoPiRadians = 6.283185307179586;
+    double nextVibratoPhase(double phase) const noexcept
+    {
+        phase += vibratoIncrement;
+        return phase >= twoPiRadians ? phase - twoPiRadians : phase;
+    }
     const float* vibrato(int frames) noexcept;
     void renderGestures(float* left, float* right, int frames) noexcept;
     void renderReleases(float* left, float* right, int frames) noexcept;

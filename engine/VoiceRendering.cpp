@@ -14,7 +14,6 @@ namespace rasmet
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
 
 std::size_t at(int index) noexcept
 {
@@ -53,16 +52,15 @@ void VoiceEngine::advanceLevels(int frames) noexcept
                                           : Blend::both;
     levels.releaseNoiseSteady = !releaseNoise.isRamping();
     levels.vibratoReady = false;
+    // The phase recurrence alone runs here; the phases are written out only when a voice reads them.
+    levels.vibratoPhaseBefore = vibratoPhase;
+    double phase = vibratoPhase;
     for (int f = 0; f < frames; ++f)
-    {
-        vibratoPhase += vibratoIncrement;
-        if (vibratoPhase >= twoPi)
-            vibratoPhase -= twoPi;
-        levels.vibratoPhase[f] = vibratoPhase;
-        levels.microphone[f] = microphone.tick();
-        levels.releaseNoise[f] = releaseNoise.tick();
-        levels.gesture[f] = gestureLevel.tick();
-    }
+        phase = nextVibratoPhase(phase);
+    vibratoPhase = phase;
+    microphone.fill(levels.microphone, frames);
+    releaseNoise.fill(levels.releaseNoise, frames);
+    gestureLevel.fill(levels.gesture, frames);
 }
 
 const float* VoiceEngine::vibrato(int frames) noexcept
@@ -70,8 +68,12 @@ const float* VoiceEngine::vibrato(int frames) noexcept
     // A string voice only reads the vibrato while it sounds, and then the pool is not empty.
     if (!levels.vibratoReady)
     {
+        double phase = levels.vibratoPhaseBefore;
         for (int f = 0; f < frames; ++f)
-            levels.vibrato[f] = static_cast<float>(std::sin(levels.vibratoPhase[f]));
+        {
+            phase = nextVibratoPhase(phase);
+            levels.vibrato[f] = static_cast<float>(std::sin(phase));
+        }
         levels.vibratoReady = true;
     }
     return levels.vibrato;

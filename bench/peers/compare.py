@@ -7,12 +7,14 @@ of a pair alike; the table shows medians over the rounds and the ratio instrumen
 pair (below 1: the instrument is cheaper). Every figure is CPU seconds per second of 48 kHz audio.
 
 Peers: fluidsynth playing an SF2 of the demo recordings (make_sf2.py), guitarix's LV2 plug-ins
-through lv2chain.c. See README.md.
+through lv2chain.c. See README.md. `--part host` compares the renderer, as a host runs the
+instrument, with fluidsynth on held notes of the same recordings (held_notes.py).
 """
 import argparse
 import array
 import json
 import math
+import re
 import os
 import resource
 import shutil
@@ -158,6 +160,90 @@ def check_fluidsynth_sustains(work, seconds):
     if levels["both.mid"] < levels["single.mid"] + 1.0:
         raise SystemExit("both.mid is not louder than single.mid: the microphone layers do not sound")
 
+HOST_EFFECTS_OFF = ["pedalEnabled=0", "ampType=0", "toneOn=0", "compOn=0", "driveOn=0", "modOn=0", "delayOn=0",
+                    "reverbOn=0", "limiterOn=0", "microphone=0"]
+
+
+def prepare_host(args, work):
+    """A demo library with notes long enough to hold, and the held-note SF2 and MIDI files."""
+    library = work / "library-held"
+    samples = library / "shinyguitar" / "Samples"
+    if not (samples / "corvel").is_dir() or not (library / "emilyguitar" / "notes").is_dir():
+        subprocess.run(
+            [str(args.build / "tools/corvel-make-library/corvel-make-library"), "--output", str(library),
+             "--models", "shinyguitar,emilyguitar", "--length", str(args.period + 2.0)],
+            check=True,
+            stdout=subprocess.DEVNULL,
+        )
+    held = work / "held"
+    subprocess.run(
+        [sys.executable, str(HERE / "held_notes.py"), "--samples", str(samples), "--out", str(held),
+         "--period", str(args.period), "--strikes", str(args.strikes)],
+        check=True,
+    )
+    return library, held
+
+
+def render_cpu_seconds(args, library, midi, cpu_list):
+    """The renderer's own count of its render loop's CPU seconds (loading and writing the WAV do not
+    count; the output goes to /dev/null, as fluidsynth's does)."""
+    cmd = [str(args.build / "tools/corvel-render/corvel-render"), "--samples", str(library), "--guitar", "0",
+           "--midi", str(midi), "--tail", "0", "--bits", "32", "--quiet", "--block", str(args.block),
+           "--out", os.devnull]
+    for assignment in HOST_EFFECTS_OFF:
+        cmd += ["--set", assignment]
+    out = run(cmd, cpu_list, capture_output=True, text=True).stdout
+    match = re.search(r"([0-9.]+) CPU s", out)
+    if match is None:
+        raise SystemExit(f"no CPU figure in the renderer's report: {out!r}")
+    return float(match.group(1))
+
+
+def run_host(args):
+    """One held note and six held strings, effects off, the renderer against fluidsynth."""
+    library, held = prepare_host(args, args.work)
+    seconds = args.period * args.strikes
+
+    def fluid(name):
+        cmd = fluidsynth_cmd(held, f"{name}.mid", args.block)
+        cmd[-2] = str(held / "held.sf2")
+        return child_cpu_seconds(cmd, args.cpu)
+
+    names = ("one", "six", "empty")
+    figures = {f"{side}:{n}": [] for side in ("instrument", "fluid") for n in names}
+    for round_index in range(args.rounds):
+        for name in names:
+            figures[f"instrument:{name}"].append(
+                render_cpu_seconds(args, library, held / f"{name}.mid", args.cpu) / seconds * 1000.0)
+            figures[f"fluid:{name}"].append(fluid(name) / seconds * 1000.0)
+        print(f"round {round_index + 1}/{args.rounds} done", file=sys.stderr)
+
+    def per_round(side, name, less_empty):
+        values = figures[f"{side}:{name}"]
+        if less_empty:
+            values = [a - b for a, b in zip(values, figures[f"{side}:empty"])]
+        return values
+
+    print(f"Host path, effects off, blocks of {args.block}, {seconds:.0f} s, ms of CPU per second of audio "
+          f"(medians of {args.rounds} interleaved rounds)")
+    print("| work | instrument, render loop | instrument less its empty render | fluidsynth less its empty "
+          "run | ratio, render loop | ratio, both less empty |")
+    print("|---|---|---|---|---|---|")
+    for name, label in (("one", "one held note"), ("six", "six held strings")):
+        loop = per_round("instrument", name, False)
+        loop_less = per_round("instrument", name, True)
+        peer = per_round("fluid", name, True)
+        ratio = [a / b for a, b in zip(loop, peer)]
+        ratio_less = [a / b for a, b in zip(loop_less, peer)]
+        print(f"| {label} | {statistics.median(loop):.3f} | {statistics.median(loop_less):.3f} | "
+              f"{statistics.median(peer):.3f} | {statistics.median(ratio):.2f} ({min(ratio):.2f}-{max(ratio):.2f}) | "
+              f"{statistics.median(ratio_less):.2f} ({min(ratio_less):.2f}-{max(ratio_less):.2f}) |")
+    print(f"| no note (the renderer's idle path) | {statistics.median(figures['instrument:empty']):.3f} | | "
+          f"{statistics.median(figures['fluid:empty']):.3f} (whole run) | | |")
+    if args.json:
+        args.json.write_text(json.dumps(figures, indent=1))
+    return 0
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -169,13 +255,19 @@ def main():
     parser.add_argument("--seconds", type=float, default=20.0, help="audio each peer run renders")
     parser.add_argument("--cpu", default="", help="pin both sides to these processors (taskset -c)")
     parser.add_argument("--min-time", type=float, default=1.0, help="corvel_bench's --benchmark_min_time")
-    parser.add_argument("--part", choices=["sampler", "effects", "all"], default="all")
+    parser.add_argument("--part", choices=["sampler", "effects", "host", "all"], default="all",
+                        help="host: the renderer against fluidsynth on held notes (not part of all)")
+    parser.add_argument("--period", type=float, default=10.0, help="host: seconds between strikes")
+    parser.add_argument("--strikes", type=int, default=6, help="host: strikes of each note")
+    parser.add_argument("--block", type=int, default=512, help="host: block size of both players")
     parser.add_argument("--json", type=Path, help="also write every round's figures here")
     args = parser.parse_args()
     for tool in ["fluidsynth", "cc", "pkg-config"] + (["taskset"] if args.cpu else []):
         if shutil.which(tool) is None:
             raise SystemExit(f"{tool} is missing (README.md lists the packages)")
     args.work.mkdir(parents=True, exist_ok=True)
+    if args.part == "host":
+        return run_host(args)
     bench, tool, wav = prepare(args, args.work)
     if args.part in ("sampler", "all"):
         check_fluidsynth_sustains(args.work, args.seconds)

@@ -56,6 +56,59 @@ def name20(text):
     return text.encode("ascii")[:19].ljust(20, b"\0")
 
 
+def sf2_file(words, low, headers, instruments, title):
+    """A whole SF2 file: sample words and sm24 bytes, sample headers (name, start, end, loop start,
+    loop end, rate), and instruments (name, zones as lists of generators), one preset each."""
+    inst, ibag, igen = b"", b"", b""
+    bag_index = gen_index = 0
+    for name, inst_zones in instruments:
+        inst += name20(name) + struct.pack("<H", bag_index)
+        for gens in inst_zones:
+            ibag += struct.pack("<HH", gen_index, 0)
+            bag_index += 1
+            for oper, amount in gens:
+                igen += struct.pack("<H", oper) + amount
+                gen_index += 1
+    inst += name20("EOI") + struct.pack("<H", bag_index)
+    ibag += struct.pack("<HH", gen_index, 0)
+    igen += b"\0\0\0\0"
+
+    phdr, pbag, pgen = b"", b"", b""
+    for i, (name, _) in enumerate(instruments):
+        phdr += name20(name) + struct.pack("<HHHIII", i, 0, i, 0, 0, 0)
+        pbag += struct.pack("<HH", i, 0)
+        pgen += struct.pack("<HH", 41, i)  # instrument
+    phdr += name20("EOP") + struct.pack("<HHHIII", 0, 0, len(instruments), 0, 0, 0)
+    pbag += struct.pack("<HH", len(instruments), 0)
+    pgen += b"\0\0\0\0"
+
+    shdr = b""
+    for label, start, end, loop_start, loop_end, rate in headers:
+        shdr += name20(label) + struct.pack("<IIIIIBbHH", start, end, loop_start, loop_end, rate, 60, 0, 0, 1)
+    shdr += name20("EOS") + struct.pack("<IIIIIBbHH", 0, 0, 0, 0, 0, 0, 0, 0, 0)
+
+    info = b"INFO" + chunk(b"ifil", struct.pack("<HH", 2, 4)) + chunk(b"isng", b"EMU8000\0")
+    info += chunk(b"INAM", title + b"\0\0")
+    sdta = b"sdta" + chunk(b"smpl", words) + chunk(b"sm24", low)
+    pdta = b"pdta" + b"".join(
+        chunk(tag, body)
+        for tag, body in [
+            (b"phdr", phdr),
+            (b"pbag", pbag),
+            (b"pmod", b"\0" * 10),
+            (b"pgen", pgen),
+            (b"inst", inst),
+            (b"ibag", ibag),
+            (b"imod", b"\0" * 10),
+            (b"igen", igen),
+            (b"shdr", shdr),
+        ]
+    )
+    body = b"sfbk" + chunk(b"LIST", info) + chunk(b"LIST", sdta) + chunk(b"LIST", pdta)
+    return chunk(b"RIFF", body)
+
+
+
 def build_sf2(samples_root, loop_frames):
     pickup_dir = samples_root / "rasmet"
     mic_dir = samples_root / "corvel"
@@ -107,53 +160,7 @@ def build_sf2(samples_root, loop_frames):
         for kind in kinds
     ] + [(kind + " pickup", [zone_gens(k, p, 0) for k, p, m in zones[kind]]) for kind in kinds]
 
-    inst, ibag, igen = b"", b"", b""
-    bag_index = gen_index = 0
-    for name, inst_zones in instruments:
-        inst += name20(name) + struct.pack("<H", bag_index)
-        for gens in inst_zones:
-            ibag += struct.pack("<HH", gen_index, 0)
-            bag_index += 1
-            for oper, amount in gens:
-                igen += struct.pack("<H", oper) + amount
-                gen_index += 1
-    inst += name20("EOI") + struct.pack("<H", bag_index)
-    ibag += struct.pack("<HH", gen_index, 0)
-    igen += b"\0\0\0\0"
-
-    phdr, pbag, pgen = b"", b"", b""
-    for i, (name, _) in enumerate(instruments):
-        phdr += name20(name) + struct.pack("<HHHIII", i, 0, i, 0, 0, 0)
-        pbag += struct.pack("<HH", i, 0)
-        pgen += struct.pack("<HH", 41, i)  # instrument
-    phdr += name20("EOP") + struct.pack("<HHHIII", 0, 0, len(instruments), 0, 0, 0)
-    pbag += struct.pack("<HH", len(instruments), 0)
-    pgen += b"\0\0\0\0"
-
-    shdr = b""
-    for label, start, end, loop_start, loop_end, rate in headers:
-        shdr += name20(label) + struct.pack("<IIIIIBbHH", start, end, loop_start, loop_end, rate, 60, 0, 0, 1)
-    shdr += name20("EOS") + struct.pack("<IIIIIBbHH", 0, 0, 0, 0, 0, 0, 0, 0, 0)
-
-    info = b"INFO" + chunk(b"ifil", struct.pack("<HH", 2, 4)) + chunk(b"isng", b"EMU8000\0")
-    info += chunk(b"INAM", b"demo full load\0\0")
-    sdta = b"sdta" + chunk(b"smpl", bytes(words)) + chunk(b"sm24", bytes(low))
-    pdta = b"pdta" + b"".join(
-        chunk(tag, body)
-        for tag, body in [
-            (b"phdr", phdr),
-            (b"pbag", pbag),
-            (b"pmod", b"\0" * 10),
-            (b"pgen", pgen),
-            (b"inst", inst),
-            (b"ibag", ibag),
-            (b"imod", b"\0" * 10),
-            (b"igen", igen),
-            (b"shdr", shdr),
-        ]
-    )
-    body = b"sfbk" + chunk(b"LIST", info) + chunk(b"LIST", sdta) + chunk(b"LIST", pdta)
-    return chunk(b"RIFF", body)
+    return sf2_file(bytes(words), bytes(low), headers, instruments, b"demo full load")
 
 
 def build_midi(seconds, kinds):
@@ -173,6 +180,12 @@ def build_midi(seconds, kinds):
     if not kinds:  # nothing plays, the file still lasts `seconds`
         events.append((end, bytes([0xB0, 7, 100])))
     events.sort(key=lambda e: (e[0], e[1][0] & 0xF0 != 0xC0))  # programs first
+
+    return midi_file(events, ticks_per_beat)
+
+
+def midi_file(events, ticks_per_beat=480):
+    """A one-track Standard MIDI File at 120 bpm of (tick, message bytes) events in time order."""
 
     def varlen(n):
         out = [n & 0x7F]

@@ -75,7 +75,11 @@ TEST(DistortionPedal, MixZeroAndBypassGiveTheInputDelayedByTheLatency)
         const int latency = pedal.latencySamples();
         ASSERT_GT(latency, 0);
 
-        const auto input = test::stereoNoise(1000, 0.5f);
+        // With a silence in the middle: a bypassed pedal passes it without touching its dry path
+        // once that has emptied, and the sound after it still comes out delayed.
+        auto input = test::stereoNoise(1000, 0.5f);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::clear(input.getWritePointer(ch, 300), 400);
         EXPECT_TRUE(test::isDelayedCopy(run(pedal, input, 100), input, latency));
     }
 }
