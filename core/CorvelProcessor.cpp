@@ -13,6 +13,7 @@
 #include "core/TailLength.h"
 #include "engine/ChordShapeCache.h"
 #include "harmony/NoteNames.h"
+#include "notation/TabScore.h"
 #include "presets/FactorySounds.h"
 #include "rhythm/FactoryPatterns.h"
 #include "rhythm/PatternText.h"
@@ -146,6 +147,30 @@ void CorvelProcessor::readPlayHead(PerformanceSettings& settings, SongPosition& 
     }
 }
 
+void CorvelProcessor::startTake()
+{
+    takes.begin(getSampleRate(), currentTuning(), notation::guitarMidiProgram(guitarFamily()));
+    takeOn = true;
+    attachPlayRecords(&takes.queue());
+    takeCollector.startTimerHz(10);
+}
+
+void CorvelProcessor::stopTake()
+{
+    if (!takeOn)
+        return;
+    attachPlayRecords(nullptr);
+    takeOn = false;
+    takeCollector.stopTimer();
+    takes.drain();
+}
+
+void CorvelProcessor::collectTake()
+{
+    if (takeOn && !takes.drain())
+        stopTake();
+}
+
 void CorvelProcessor::performEditorEvent(const EditorEvent& event)
 {
     switch (event.kind)
@@ -217,6 +242,21 @@ void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     SongPosition song;
     readPlayHead(settings, song);
     tempo.store(settings.tempo, std::memory_order_relaxed);
+    HostClock clock;
+    clock.playing = song.playing;
+    clock.beat = song.ppq;
+    clock.tempo = settings.tempo;
+    if (song.hasTimeSignature)
+    {
+        clock.meterNumerator = song.numerator;
+        clock.meterDenominator = song.denominator;
+    }
+    if (auto* records = recordQueue.load(std::memory_order_acquire); records != attachedRecords)
+    {
+        engine.attachPlayRecords(records);
+        attachedRecords = records;
+    }
+    playClock.update(attachedRecords, engine.clock(), clock);
 
     engine.applySettings(settings);
     if (chordKeyDropRequested.load(std::memory_order_relaxed) &&

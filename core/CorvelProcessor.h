@@ -4,10 +4,12 @@
 #include "core/EditorEvent.h"
 #include "core/EditorEventQueue.h"
 #include "core/LatestRecord.h"
+#include "core/PlayClock.h"
 #include "engine/GuitarEngine.h"
 #include "harmony/ChordLibrary.h"
 #include "harmony/StringTuning.h"
 #include "harmony/TuningStore.h"
+#include "notation/TakeRecorder.h"
 #include "presets/EffectPresets.h"
 #include "presets/GuitarPresets.h"
 #include "rhythm/PatternRecord.h"
@@ -151,9 +153,22 @@ public:
     // editor reads engineObservables() instead.
     const GuitarEngine& guitarEngine() const noexcept { return engine; }
     GuitarEngine& guitarEngine() noexcept { return engine; }
-    // Offline tools: what the engine plays goes into `records` (null detaches). Attach or detach only
-    // between blocks; the plug-in attaches none.
-    void attachPlayRecords(PlayRecordQueue* records) noexcept { engine.attachPlayRecords(records); }
+    // Offline tools: what the engine plays goes into `records` (null detaches), from the next block
+    // on, with timing records of the music's clock. Attach or detach only between blocks.
+    void attachPlayRecords(PlayRecordQueue* records) noexcept
+    {
+        recordQueue.store(records, std::memory_order_release);
+    }
+
+    // The take of the record switch. Message thread. Starting forgets the previous take; what the
+    // instrument plays is recorded from the next block on, at most an hour of it.
+    void startTake();
+    void stopTake();
+    bool takeRunning() const noexcept { return takeOn; }
+    // Moves what was played since the last call into the take, stopping it at its limit; a timer of
+    // the processor calls it ten times a second while the take runs, editor or not.
+    void collectTake();
+    const notation::TakeRecorder& takeRecorder() const noexcept { return takes; }
 
     // Tests and benchmarks: the engine plays this set instead of the library's (null: the library's).
     void overrideSampleSet(const SampleSet* set) noexcept
@@ -210,6 +225,18 @@ private:
     LatestRecord<PatternSteps> patternForAudio;
     std::atomic<bool> resetRequested{false};
     std::atomic<bool> chordKeyDropRequested{false};
+    std::atomic<PlayRecordQueue*> recordQueue{nullptr};
+    PlayRecordQueue* attachedRecords = nullptr; // audio thread: what the engine reports into
+    PlayClock playClock;
+    notation::TakeRecorder takes; // outlives every attachment of its queue
+    bool takeOn = false;
+    struct TakeCollector : juce::Timer
+    {
+        explicit TakeCollector(CorvelProcessor& p) : processor(p) {}
+        void timerCallback() override { processor.collectTake(); }
+        CorvelProcessor& processor;
+    };
+    TakeCollector takeCollector{*this};
     std::atomic<const SampleSet*> sampleSetOverride{nullptr};
 
     std::unique_ptr<EffectChain> effects;

@@ -121,6 +121,31 @@ void EditorFacade::applyTuning(int index)
     processor.tuningStore().applyTuning(index, processor.parameterState());
 }
 
+void EditorFacade::startTake()
+{
+    processor.startTake();
+}
+
+void EditorFacade::stopTake()
+{
+    processor.stopTake();
+}
+
+bool EditorFacade::takeRunning() const noexcept
+{
+    return processor.takeRunning();
+}
+
+void EditorFacade::collectTake()
+{
+    processor.collectTake();
+}
+
+const notation::TakeRecorder& EditorFacade::takeRecorder() const noexcept
+{
+    return processor.takeRecorder();
+}
+
 SampleLibrary& EditorFacade::sampleLibrary() noexcept
 {
     return processor.sampleLibrary();

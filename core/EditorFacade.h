@@ -17,6 +17,10 @@ class CorvelProcessor;
 class GuitarPresets;
 class SampleLibrary;
 class TuningStore;
+namespace notation
+{
+class TakeRecorder;
+}
 
 // The processor as the editor sees it: parameters by Param (each resolved once, read lock-free),
 // play events, the guitar and chord it plays, the engine's observables as one read-only record of
@@ -68,6 +72,13 @@ public:
     void applyEffectPreset(int section, int preset);
     void applyPedalPreset(int model, int preset);
     void applyTuning(int index);
+
+    // The record switch's take (see CorvelProcessor): start, stop, and what was recorded.
+    void startTake();
+    void stopTake();
+    bool takeRunning() const noexcept;
+    void collectTake();
+    const notation::TakeRecorder& takeRecorder() const noexcept;
 
     SampleLibrary& sampleLibrary() noexcept;
     TuningStore& tuningStore() noexcept;

@@ -39,7 +39,8 @@ struct PlayRecord
         end,
         resume,
         stroke, // a stroke begins at `frame` (before any of its voices): `stroke`, `direction`
-        join    // a sounding voice becomes one of the strings of `stroke` (a smooth chord change)
+        join,   // a sounding voice becomes one of the strings of `stroke` (a smooth chord change)
+        timing  // the clock of the music from `frame` on: `tempo`, the meter, the host's `beat`
     };
 
     std::int64_t frame = 0; // engine clock
@@ -54,6 +55,11 @@ struct PlayRecord
     bool chordNote = false; // one string of a strummed, picked or arpeggiated chord
     VoiceEndCause cause = VoiceEndCause::release;
     StrokeDirection direction = StrokeDirection::none;
+    std::uint8_t meterNumerator = 4; // timing
+    std::uint8_t meterDenominator = 4;
+    bool hostPlaying = false; // timing: `beat` is the host's quarter-note position at `frame`
+    float tempo = 0.0f;       // timing: quarter notes per minute
+    double beat = 0.0;
 };
 
 } // namespace rasmet

@@ -26,6 +26,8 @@ bool PlayRecordQueue::push(const PlayRecord& record) noexcept
     if (write - readIndex.load(std::memory_order_acquire) > mask)
     {
         drops.fetch_add(1, std::memory_order_relaxed);
+        if (record.kind == PlayRecord::Kind::start)
+            startDrops.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
     slots[write & mask] = record;

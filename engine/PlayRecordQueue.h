@@ -26,6 +26,8 @@ public:
     bool pop(PlayRecord& record) noexcept;
 
     std::uint64_t dropped() const noexcept { return drops.load(std::memory_order_relaxed); }
+    // Dropped records that started a voice: the notes a reader lost.
+    std::uint64_t droppedStarts() const noexcept { return startDrops.load(std::memory_order_relaxed); }
     std::size_t capacity() const noexcept { return mask + 1; }
 
 private:
@@ -34,6 +36,7 @@ private:
     std::atomic<std::size_t> writeIndex{0};
     std::atomic<std::size_t> readIndex{0};
     std::atomic<std::uint64_t> drops{0};
+    std::atomic<std::uint64_t> startDrops{0};
 };
 
 } // namespace rasmet

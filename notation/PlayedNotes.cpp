@@ -56,6 +56,8 @@ PlayedTake pairPlayRecords(const std::vector<PlayRecord>& records, double sample
             if (const auto found = byVoice.find(r.voice); found != byVoice.end())
                 endFrames[found->second] = r.kind == PlayRecord::Kind::end ? r.frame : endFrame;
             break;
+        case PlayRecord::Kind::timing:
+            break;
         case PlayRecord::Kind::join:
             if (const auto found = byVoice.find(r.voice); found != byVoice.end())
             {

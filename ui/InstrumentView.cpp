@@ -13,8 +13,9 @@ constexpr int viewTimerHz = 24;
 
 InstrumentView::InstrumentView(EditorFacade& f)
     : facade(f), about(palette::accent, "Sampled Corvel Guitar"), header(f, about.getOpenButton()),
-      fretboard(f), strumRow(f), chordCard(f), performance(f), effects(f),
-      statusLine(f), sections{&header, &fretboard, &strumRow, &chordCard, &performance, &statusLine}
+      fretboard(f), strumRow(f), chordCard(f), performance(f), effects(f), statusLine(f),
+      takeControls(f), sections{&header,      &fretboard,  &strumRow,    &chordCard,
+                                &performance, &statusLine, &takeControls}
 {
     setLookAndFeel(&look);
     setSize(layout::designWidth, layout::designHeight);
@@ -28,6 +29,7 @@ InstrumentView::InstrumentView(EditorFacade& f)
     performance.placeCard(layout::performanceCard);
     effects.setBounds(layout::effectsCard);
     statusLine.setBounds(layout::statusLine);
+    takeControls.setBounds(layout::takeControls);
     for (auto* section : sections)
         addAndMakeVisible(*section);
     addAndMakeVisible(effects);

@@ -2,6 +2,7 @@
 
 #include "ui/CorvelLook.h"
 #include "ui/EffectsPanel.h"
+#include "ui/TakeControls.h"
 #include "ui/sections/ChordLibraryCard.h"
 #include "ui/sections/FretboardSection.h"
 #include "ui/sections/HeaderSection.h"
@@ -59,7 +60,8 @@ private:
     PerformanceCard performance;
     EffectsPanel effects;
     StatusLine statusLine;
-    std::array<ViewSection*, 6> sections;
+    TakeControls takeControls;
+    std::array<ViewSection*, 7> sections;
     Shortcuts shortcuts{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(InstrumentView)

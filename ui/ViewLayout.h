@@ -19,5 +19,6 @@ inline const Box chordCard{24, 486, 390, 326};
 inline const Box performanceCard{430, 486, 380, 326};
 inline const Box effectsCard{826, 486, 470, 326};
 inline const Box statusLine{24, 819, 1272, 27};
+inline const Box takeControls{790, 817, 350, 29}; // over the status line, between its status and button
 
 } // namespace rasmet::layout
