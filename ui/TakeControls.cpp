@@ -107,7 +107,7 @@ TakeControls::~TakeControls() = default;
 void TakeControls::resized()
 {
     auto area = getLocalBounds();
-    record.setBounds(area.removeFromLeft(78));
+    record.setBounds(area.removeFromLeft(86));
     area.removeFromLeft(4);
     exportButton.setBounds(area.removeFromLeft(70).reduced(0, 2));
     area.removeFromLeft(4);
@@ -139,7 +139,10 @@ void TakeControls::refresh()
     else if (hasNotes)
         line = notesText(noteCount(take)) + " recorded";
     if (status.getText() != line)
+    {
         status.setText(line, juce::dontSendNotification);
+        status.setTooltip(line); // a long line shows whole here
+    }
 }
 
 void TakeControls::showExportMenu()
