@@ -188,18 +188,13 @@ void CorvelProcessor::performEditorEvent(const EditorEvent& event)
         engine.strumChord(+1, true, -1, 1, 0);
         break;
     case EditorEvent::Stop:
+        rhythmHoldRequested.store(false, std::memory_order_relaxed);
         engine.allNotesOff();
         resetEffects();
         break;
     case EditorEvent::Gesture:
         if (event.sampleSetFilter < 0 || event.sampleSetFilter == sampleSetIndex())
             engine.triggerGesture(event.index, event.velocity, 1);
-        break;
-    case EditorEvent::RhythmHold:
-        engine.holdRhythm(true);
-        break;
-    case EditorEvent::RhythmRelease:
-        engine.holdRhythm(false);
         break;
     default:
         break;
@@ -280,6 +275,13 @@ void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     {
         events.drain([this](const EditorEvent& event) { performEditorEvent(event); });
     }
+    // A hold outlasts resets (a state restore, a renderer's next pass): it plays again at once.
+    const bool hold = rhythmHoldRequested.load(std::memory_order_relaxed);
+    if (hold && !engine.rhythmPlayer().playing())
+        engine.holdRhythm(true);
+    else if (!hold && rhythmHoldApplied)
+        engine.holdRhythm(false);
+    rhythmHoldApplied = hold;
 
     const int numSamples = buffer.getNumSamples();
     buffer.setNotClear();

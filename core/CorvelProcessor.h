@@ -96,6 +96,10 @@ public:
     // saves and restores on; the audio thread only ever sees whole patterns.
     PatternRecord rhythmPattern() const;
     juce::String setRhythmPattern(const PatternRecord& pattern, bool withFeel);
+    // Any thread: while held, the player plays the chord of the parameters (the strum buttons' chord)
+    // whenever the keys are not playing it; let go, it stops at its next step. A Stop lets go.
+    void holdRhythm(bool hold) noexcept { rhythmHoldRequested.store(hold, std::memory_order_relaxed); }
+    bool rhythmHeld() const noexcept { return rhythmHoldRequested.load(std::memory_order_relaxed); }
     // The pattern cell the player played last, -1 while it is silent.
     int rhythmCell() const noexcept { return engine.rhythmCell(); }
     // The chord named from the keys (chord recognition), if one is.
@@ -223,6 +227,8 @@ private:
     juce::CriticalSection patternLock; // writers of the pattern: the message thread, a host's state calls
     PatternRecord pattern;
     LatestRecord<PatternSteps> patternForAudio;
+    std::atomic<bool> rhythmHoldRequested{false};
+    bool rhythmHoldApplied = false; // audio thread
     std::atomic<bool> resetRequested{false};
     std::atomic<bool> chordKeyDropRequested{false};
     std::atomic<PlayRecordQueue*> recordQueue{nullptr};

@@ -15,9 +15,7 @@ struct EditorEvent
         StrumUp = 2,
         PickChord = 3,
         Stop = 4,
-        Gesture = 5,
-        RhythmHold = 6,   // the rhythm player plays the parameter chord...
-        RhythmRelease = 7 // ...until this: it stops at its next step
+        Gesture = 5
     };
 
     int32_t kind = StrumDown;

@@ -4,6 +4,7 @@
 #include "corvel-render/ConsolePlatform.h"
 #include "corvel-render/InstrumentHooks.h"
 #include "corvel-render/OfflineRender.h"
+#include "corvel-render/PatternChoice.h"
 
 #include "DemoLibrary.h"
 
@@ -60,7 +61,8 @@ static void BM_RenderChartSixtySeconds(benchmark::State& state)
     for (auto _ : state)
     {
         CorvelProcessor processor;
-        const ChartRequest request{"| C | G/B | Am7 | F |", "D.DU.UDU", 0.5, 128.0, 8, 4};
+        const ChartRequest request{"| C | G/B | Am7 | F |",
+                                   choosePattern("D.DU.UDU", {}, {}, 8, 4, 4).pattern, 128.0, 8, 4};
         const auto chart = buildChartScript(request, [&processor](const juce::String& symbol)
                                             { return readChordSymbol(processor, symbol); });
         prepareForOfflineRender(processor, rate, 512);

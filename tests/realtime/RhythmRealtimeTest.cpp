@@ -95,10 +95,10 @@ TEST(RhythmRealtime, ThePlayerNeitherAllocatesNorLocks)
     // A stopped host: the free clock, from the editor's hold and from keys.
     head.playing = false;
     h.set("rhythmLatch", 0.0f);
-    h.processor.postEditorEvent(test::editorEvent(EditorEvent::RhythmHold));
+    h.processor.holdRhythm(true);
     for (int i = 0; i < 30; ++i)
         block(120.0, nothing);
-    h.processor.postEditorEvent(test::editorEvent(EditorEvent::RhythmRelease));
+    h.processor.holdRhythm(false);
     for (int i = 0; i < 10; ++i)
         block(120.0, nothing);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corvel-render/RenderScript.h"
+#include "rhythm/PatternRecord.h"
 
 #include <functional>
 #include <optional>
@@ -22,9 +23,8 @@ using ChordReader = std::function<std::optional<ChordChoice>(const juce::String&
 // A typed chord chart played with a strum pattern.
 struct ChartRequest
 {
-    juce::String chart;   // "| C | G/B | Am7 | F |"; chords sharing a cell share its time evenly
-    juce::String pattern; // one bar: D down, U up, P pick, . rest; shorter patterns repeat
-    double stepBeats = 0.5;
+    juce::String chart; // "| C | G/B | Am7 | F |"; chords sharing a cell share its time evenly
+    PatternRecord pattern;
     double tempo = 100.0;
     int barsPerChord = 1;
     int beatsPerBar = 4;
@@ -36,8 +36,9 @@ struct ChartScriptResult
     juce::String error; // empty on success
 };
 
-// Turns the chart into what a user would do in the editor: set root, quality, bass and voicing when
-// the chord changes, and press the stroke button on every pattern step.
+// Turns the chart into what a user would do in the editor: choose the pattern, switch the rhythm
+// player on, set root, quality, bass and voicing when the chord changes, and hold the player from
+// the first step to the chart's end. The steps come from the player, on the render's grid.
 ChartScriptResult buildChartScript(const ChartRequest& request, const ChordReader& readChord);
 
 } // namespace rasmet::render

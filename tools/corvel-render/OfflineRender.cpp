@@ -30,6 +30,14 @@ void performControl(CorvelProcessor& processor, const TimedControl& control, con
         if (settings.startPass)
             settings.startPass(control.pass);
         break;
+    case TimedControl::Kind::Pattern:
+        processor.setRhythmPattern(control.pattern, true);
+        break;
+    case TimedControl::Kind::RhythmHold:
+        processor.holdRhythm(control.value > 0.5f);
+        break;
+    case TimedControl::Kind::Mark:
+        break;
     }
 }
 } // namespace
@@ -53,7 +61,7 @@ RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
     for (const auto& event : script.midi)
         mainFrames = juce::jmax(mainFrames, frameAt(event.seconds, rate) + 1);
     for (const auto& control : script.controls)
-        mainFrames = juce::jmax(mainFrames, frameAt(control.seconds, rate) + 1);
+        mainFrames = juce::jmax(mainFrames, frameAt(control.seconds, rate) + (control.lengthens ? 1 : 0));
 
     const auto tailFrames = [&]
     {

@@ -9,6 +9,7 @@
 #include "corvel-render/MidiFileScript.h"
 #include "corvel-render/OfflineRender.h"
 #include "corvel-render/ParameterAssignments.h"
+#include "corvel-render/PatternChoice.h"
 #include "corvel-render/PlayLog.h"
 #include "corvel-render/PlayedOutputs.h"
 #include "corvel-render/ProgressBar.h"
@@ -80,6 +81,18 @@ notation::PassGuitar passGuitar(const CorvelProcessor& processor, const RenderOp
     return guitar;
 }
 
+// The MIDI file's chord keys play through the pattern: it is chosen and the player switched on first.
+void playThroughPattern(RenderScript& script, const PatternRecord& pattern)
+{
+    TimedControl choose;
+    choose.kind = TimedControl::Kind::Pattern;
+    choose.pattern = pattern;
+    TimedControl on;
+    on.parameterId = "rhythm";
+    on.value = 1.0f;
+    script.controls.insert(script.controls.begin(), {choose, on});
+}
+
 int render(const RenderOptions& options)
 {
     // Before anything is written: an interruption at any point then ends the run cleanly.
@@ -97,6 +110,20 @@ int render(const RenderOptions& options)
             return fail(midi.error);
         script = std::move(midi.script);
     }
+    // Charts always play through the rhythm player, MIDI files when a pattern option asks.
+    PatternChoice pattern;
+    if (options.wantsPattern())
+    {
+        const auto& meter =
+            options.hasChart() ? MeterPoint{0.0, options.beatsPerBar, 4} : script.meters.front();
+        pattern =
+            choosePattern(options.pattern, options.grid, options.swingPercent,
+                          options.hasChart() ? options.barsPerChord : 1, meter.numerator, meter.denominator);
+        if (pattern.error.isNotEmpty())
+            return fail(pattern.error);
+    }
+    if (options.hasMidi() && options.wantsPattern())
+        playThroughPattern(script, pattern.pattern);
 
     std::unique_ptr<WavFileSink> sink;
     if (!options.info)
@@ -137,8 +164,8 @@ int render(const RenderOptions& options)
 
     if (options.hasChart())
     {
-        ChartRequest request{options.chart, options.pattern,      options.stepBeats,
-                             options.tempo, options.barsPerChord, options.beatsPerBar};
+        ChartRequest request{options.chart, pattern.pattern, options.tempo, options.barsPerChord,
+                             options.beatsPerBar};
         auto chart = buildChartScript(request, [&processor](const juce::String& symbol)
                                       { return readChordSymbol(processor, symbol); });
         if (chart.error.isNotEmpty())
@@ -255,6 +282,11 @@ int runRenderCommand(const juce::StringArray& arguments)
     if (options.help)
     {
         std::fputs(usageText().toRawUTF8(), stdout);
+        return 0;
+    }
+    if (options.listPatterns)
+    {
+        std::fputs(patternListing().toRawUTF8(), stdout);
         return 0;
     }
     if (options.listSounds)

@@ -1,6 +1,8 @@
 #include "corvel-render/RenderOptions.h"
 
 #include "common/FileIdentity.h"
+#include "rhythm/PatternRecord.h"
+#include "rhythm/RhythmPattern.h"
 
 #include <algorithm>
 
@@ -8,20 +10,6 @@ namespace rasmet::render
 {
 namespace
 {
-// Step lengths in beats, by the names the picking-rate control uses.
-std::optional<double> stepBeatsFromText(const juce::String& text)
-{
-    if (text == "1/4")
-        return 1.0;
-    if (text == "1/8")
-        return 0.5;
-    if (text == "1/16")
-        return 0.25;
-    if (text == "1/8t")
-        return 1.0 / 3.0;
-    return std::nullopt;
-}
-
 class ArgumentReader
 {
 public:
@@ -39,8 +27,7 @@ public:
 private:
     void readOne(const juce::String& option)
     {
-        static const juce::StringArray chartOnly{"--pattern", "--step", "--tempo", "--bars-per-chord",
-                                                 "--beats-per-bar"};
+        static const juce::StringArray chartOnly{"--tempo", "--bars-per-chord", "--beats-per-bar"};
         if (chartOnly.contains(option) && firstChartOption.isEmpty())
             firstChartOption = option;
         if (readSoundOption(option, arguments, options))
@@ -51,6 +38,8 @@ private:
             options.info = true;
         else if (option == "--list-sounds")
             options.listSounds = true;
+        else if (option == "--list-patterns")
+            options.listPatterns = true;
         else if (option == "--quiet")
             options.quiet = true;
         else if (option == "--midi")
@@ -59,8 +48,10 @@ private:
             arguments.readText(option, options.chart);
         else if (option == "--pattern")
             arguments.readText(option, options.pattern);
-        else if (option == "--step")
-            readStep(option);
+        else if (option == "--step" || option == "--grid")
+            readGrid(option);
+        else if (option == "--swing")
+            readSwing(option);
         else if (option == "--tempo")
             arguments.readReal(option, options.tempo, 30.0, 300.0);
         else if (option == "--bars-per-chord")
@@ -101,15 +92,23 @@ private:
             targets.push_back(file);
     }
 
-    void readStep(const juce::String& option)
+    void readGrid(const juce::String& option)
     {
         juce::String value;
         if (!arguments.value(option, value))
             return;
-        if (const auto beats = stepBeatsFromText(value.trim()))
-            options.stepBeats = *beats;
+        if (RhythmGrid grid; gridFromName(value, grid))
+            options.grid = grid;
         else
-            arguments.fail(option + " must be 1/4, 1/8, 1/16 or 1/8t, not " + value.quoted() + ".");
+            arguments.fail(option + " must be 1/4, 1/8, 1/16, 1/8t or 1/16t, not " + value.quoted() + ".");
+    }
+
+    void readSwing(const juce::String& option)
+    {
+        double percent = 0.0;
+        arguments.readReal(option, percent, 0.0, maxSwingPercent);
+        if (!arguments.failed())
+            options.swingPercent = static_cast<float>(percent);
     }
 
     void readBits(const juce::String& option)
@@ -133,7 +132,7 @@ private:
 
     void checkCombination()
     {
-        if (options.help || options.listSounds)
+        if (options.help || options.listSounds || options.listPatterns)
             return;
         if (auto error = checkSoundOptions(options); error.isNotEmpty())
             arguments.fail(error);
@@ -213,17 +212,27 @@ juce::String usageText()
 {
     return R"(Renders Halvern Corvel offline into a WAV file.
 
-usage: corvel-render (--midi FILE | --chart CHART [--pattern STEPS]) --out FILE.wav [options]
+usage: corvel-render (--midi FILE | --chart CHART) [--pattern STEPS|NAME] --out FILE.wav [options]
        corvel-render --info [sound options]
        corvel-render --list-sounds
+       corvel-render --list-patterns
 
 input
   --midi FILE            Standard MIDI File; every track is merged and its tempo map honoured
   --chart CHART          bars between '|', e.g. "| C | G/B | Am7 | F |"; several chords in a bar
                          share it evenly ("| C G | Am |")
-  --pattern STEPS        one bar of strokes, repeated: D strum down, U strum up, P pick the chord,
-                         . rest (default D.DU.UDU)
-  --step 1/4|1/8|1/16|1/8t   length of one pattern step (default 1/8)
+  --pattern STEPS|NAME   the rhythm player's pattern: a factory pattern by name (see
+                         --list-patterns) or steps, one per grid cell: D U strum down / up, d u
+                         the same soft, X a muted strum, P pick the chord, B the bass string,
+                         A the alternate bass, 1-6 one string (1 = high E), . rest, - stop, >
+                         before a step accents it; steps repeat to fill the pattern (charts: each
+                         chord's bars, at most 4; default D.DU.UDU). A MIDI file plays its held
+                         chords through it with --set midiMode="Chord keys"
+  --grid 1/4|1/8|1/16|1/8t|1/16t   length of one step (default 1/8, or the pattern's own);
+                         --step is another name for it
+  --swing PERCENT        0 to 75: every second step moves later by that share of a step
+                         (default 0, or the pattern's own)
+  --list-patterns        the factory patterns: name, style, grid, length, swing and steps
   --tempo BPM            chart tempo, 30 to 300 (default 100)
   --bars-per-chord N     bars each chart cell lasts (default 1)
   --beats-per-bar N      quarter notes in a bar (default 4)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ParameterChoices.h"
 #include "corvel-render/SoundOptions.h"
 
 #include <juce_core/juce_core.h>
@@ -16,8 +17,9 @@ struct RenderOptions : SoundOptions
 {
     juce::File midiFile;
     juce::String chart;
-    juce::String pattern = "D.DU.UDU";
-    double stepBeats = 0.5; // an eighth note
+    juce::String pattern;              // steps or a factory pattern's name; empty: D.DU.UDU on charts
+    std::optional<RhythmGrid> grid;    // --grid (or --step); else the pattern's own, or 1/8 for steps
+    std::optional<float> swingPercent; // else the pattern's own, or 0 for steps
     double tempo = 100.0;
     int barsPerChord = 1;
     int beatsPerBar = 4;
@@ -34,11 +36,14 @@ struct RenderOptions : SoundOptions
 
     bool info = false;
     bool listSounds = false;
+    bool listPatterns = false;
     bool help = false;
     bool quiet = false;
 
     bool hasMidi() const { return midiFile != juce::File(); }
     bool hasChart() const { return chart.isNotEmpty(); }
+    // A MIDI file plays through the rhythm player when a pattern option was given.
+    bool wantsPattern() const { return hasChart() || pattern.isNotEmpty() || grid || swingPercent; }
     bool wantsPlayedNotes() const { return !tabFiles.empty() || !stringMidiFiles.empty(); }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/EditorEvent.h"
 #include "notation/MusicTime.h"
+#include "rhythm/PatternRecord.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -21,14 +22,18 @@ struct TimedMidi
     juce::MidiMessage message;
 };
 
-// What a user does in the editor at a moment: set a parameter (real units), or post a play event.
+// What a user does in the editor at a moment: set a parameter (real units), post a play event,
+// choose a pattern or hold the rhythm player.
 struct TimedControl
 {
     enum class Kind
     {
         Parameter,
         Editor,
-        Pass // the input starts again with the next sound
+        Pass,       // the input starts again with the next sound
+        Pattern,    // the rhythm player's pattern, with its grid, length and swing
+        RhythmHold, // value 1: the player plays the parameter chord; 0: it stops at its next step
+        Mark        // nothing happens; a block starts here
     };
 
     double seconds = 0.0;
@@ -37,6 +42,8 @@ struct TimedControl
     float value = 0.0f;
     EditorEvent event;
     int pass = 0;
+    PatternRecord pattern;
+    bool lengthens = true; // false: at the music's end it is done before the tail, which plays no frame more
 };
 
 // Everything a render plays, in time order, before the tail: the plain record between the input
