@@ -56,8 +56,8 @@ private:
 
 CorvelProcessor::CorvelProcessor(juce::File presetFolder)
     : juce::AudioProcessor(BusesProperties().withOutput("Stereo", juce::AudioChannelSet::stereo(), true)),
-      tunings(corvelDataFolder().getChildFile("tunings.json")), samples(acquireSharedSampleLibrary()),
-      engine(chords),
+      tunings(corvelDataFolder().getChildFile("tunings.json")), chords(ChordLibrary::embedded()),
+      samples(acquireSharedSampleLibrary()), engine(chords),
       parameters(*this, nullptr, stateIds::root, createParameterLayout(harmonyChoiceNames(chords))),
       values(parameters), presets(parameters, ".hcorvel", rasmet::factorySoundNames(),
                                   olderSchemaParameterCounts(), std::move(presetFolder)),

@@ -204,7 +204,7 @@ private:
     // Members in construction order; destruction runs in reverse.
     TuningStore tunings;
 
-    ChordLibrary chords;
+    const ChordLibrary& chords;
     std::shared_ptr<SampleLibrary> samples;
     GuitarEngine engine;
     juce::AudioProcessorValueTreeState parameters;

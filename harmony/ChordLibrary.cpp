@@ -36,6 +36,12 @@ bool readShape(const juce::var& value, ChordShape& shape)
 
 ChordLibrary::ChordLibrary() : ChordLibrary(embeddedDatabase()) {}
 
+const ChordLibrary& ChordLibrary::embedded()
+{
+    static const ChordLibrary library;
+    return library;
+}
+
 ChordLibrary::ChordLibrary(const juce::String& jsonText)
 {
     load(jsonText);

@@ -43,6 +43,11 @@ public:
     // Loads a database given as JSON text; text that does not parse gives a library with no qualities.
     explicit ChordLibrary(const juce::String& jsonText);
 
+    // The embedded database, loaded by the first caller and shared by every instance of the process
+    // until it ends: parsing it is most of what opening an instance costs, and hosts open one again
+    // for every sample rate change (LV2) or project load.
+    static const ChordLibrary& embedded();
+
     int qualityCount() const noexcept { return static_cast<int>(qualityList.size()); }
     juce::String qualityName(int quality) const;
     // The quality with the index clamped into range; nullptr when the library holds none.

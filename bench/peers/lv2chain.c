@@ -325,7 +325,10 @@ int main(int argc, char** argv)
             }
             st->controls[lilv_port_get_index(plugin, port)] = (float)atof(eq + 1);
         }
-        if (st->audioInCount < 1 || st->audioOutCount < 1 || st->audioInCount != st->audioOutCount)
+        /* An instrument (no audio input, a stereo output) replaces the chain's signal with its own. */
+        const int instrument = st->audioInCount == 0 && st->audioOutCount == 2;
+        if (!instrument &&
+            (st->audioInCount < 1 || st->audioOutCount < 1 || st->audioInCount != st->audioOutCount))
         {
             fprintf(stderr, "lv2chain: %s is neither mono nor stereo\n", stageText);
             return 1;
@@ -351,10 +354,11 @@ int main(int argc, char** argv)
                 else if (lilv_port_is_a(plugin, port, atomClass))
                     lilv_instance_connect_port(inst, (uint32_t)p, st->atomBuffers[p]);
             }
-            for (int c = 0; c < st->audioInCount; ++c)
+            for (int c = 0; c < st->audioOutCount; ++c)
             {
                 const int ch = st->instanceCount == 2 ? k : c;
-                lilv_instance_connect_port(inst, (uint32_t)st->audioIn[c], bufs[0][ch]);
+                if (c < st->audioInCount)
+                    lilv_instance_connect_port(inst, (uint32_t)st->audioIn[c], bufs[0][ch]);
                 lilv_instance_connect_port(inst, (uint32_t)st->audioOut[c], bufs[1][ch]);
             }
             st->workers[k].instance = inst;
