@@ -56,7 +56,7 @@ ExternalBankResult buildExternalBank(const juce::File& bankFolder, const juce::v
     if (!regions.isArray() || regions.getArray()->size() != bankRecordings)
         return failed("Incomplete external T-style mapping.");
 
-    auto sustain = makeBankSet({70, 95, 127});
+    auto sustain = makeBankSet(tStyleLayerThresholds);
     auto mute = makeBankSet({127, 127, 127});
     mute->mutedStrings = true;
 

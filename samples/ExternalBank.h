@@ -2,8 +2,13 @@
 
 #include "samples/SetBuild.h"
 
+#include <array>
+
 namespace rasmet
 {
+
+// Upper velocity bounds of a T-style bank's three sustain layers.
+inline constexpr std::array<int, 3> tStyleLayerThresholds{70, 95, 127};
 
 // A T-style pickup bank ("map.json" in format "halvern-corvel-external-1" plus 180 recordings in
 // "notes"): its sustain set, which owns the recordings, and its recorded-mute set, which points

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "LibraryLayout.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace rasmet::demo
 {
@@ -15,21 +16,20 @@ namespace rasmet::demo
 struct DemoLibraryOptions
 {
     juce::File root;
-    // Any of "shinyguitar", "emilyguitar", "nyanshell-strat", "tstyle-gpl", "sg-lead"; empty = all.
+    // Any of `demoModelNames`; empty = all.
     juce::StringArray models;
     double noteSeconds = 3.0;
     std::uint64_t seed = 1;
     int jobs = 0; // 0 = a thread per two cores
     std::function<void(const juce::String&)> progress;
+    std::function<bool()> shouldStop; // an interrupt: the root stays as it was
 };
 
-inline const juce::StringArray demoModelNames{"shinyguitar", "emilyguitar", "nyanshell-strat", "tstyle-gpl",
-                                              "sg-lead"};
+// The shortest and longest recordings either kind of root is written with.
+inline constexpr double shortestNoteSeconds = 0.001;
+inline constexpr double longestNoteSeconds = 60.0;
 
-// Empty on success, else what went wrong.
+// Empty on success, else what went wrong (and the root is as it was).
 juce::String writeDemoLibrary(const DemoLibraryOptions& options);
-
-// The T-style bank layout: file name of a note's sustain layer (0..2) or mute (layer -1).
-juce::String tStyleFileName(int note, int layer);
 
 } // namespace rasmet::demo

@@ -1,0 +1,200 @@
+#include "RootReplacement.h"
+
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace rasmet::demo
+{
+namespace
+{
+
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+bool syncFolder(const juce::File& folder, bool wholeFileSystem)
+{
+    const int fd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+#if JUCE_LINUX
+    const bool ok = (wholeFileSystem ? ::syncfs(fd) : ::fsync(fd)) == 0;
+#else
+    juce::ignoreUnused(wholeFileSystem);
+    const bool ok = ::fsync(fd) == 0;
+#endif
+    ::close(fd);
+    return ok;
+}
+
+// Swaps two existing paths in one step where the file system can; otherwise moves the old one
+// aside first (the window between the two renames is the only moment without the folder).
+bool exchange(const juce::File& fresh, const juce::File& old, const juce::File& aside)
+{
+#if JUCE_LINUX && defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, fresh.getFullPathName().toRawUTF8(), AT_FDCWD,
+                    old.getFullPathName().toRawUTF8(), RENAME_EXCHANGE) == 0)
+        return fresh.getFullPathName() != aside.getFullPathName()
+                   ? ::rename(fresh.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0
+                   : true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+#endif
+    if (::rename(old.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
+        return false;
+    if (::rename(fresh.getFullPathName().toRawUTF8(), old.getFullPathName().toRawUTF8()) == 0)
+        return true;
+    ::rename(aside.getFullPathName().toRawUTF8(), old.getFullPathName().toRawUTF8());
+    return false;
+}
+
+bool move(const juce::File& from, const juce::File& to)
+{
+    return ::rename(from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+}
+#else
+bool syncFolder(const juce::File&, bool)
+{
+    return true;
+}
+
+bool exchange(const juce::File& fresh, const juce::File& old, const juce::File& aside)
+{
+    if (!old.moveFileTo(aside))
+        return false;
+    if (fresh.moveFileTo(old))
+        return true;
+    aside.moveFileTo(old);
+    return false;
+}
+
+bool move(const juce::File& from, const juce::File& to)
+{
+    return from.moveFileTo(to);
+}
+#endif
+
+} // namespace
+
+RootReplacement::RootReplacement(const juce::File& target) : root(target) {}
+
+RootReplacement::~RootReplacement()
+{
+    if (staging != juce::File() && staging.exists())
+        staging.deleteRecursively();
+}
+
+juce::String RootReplacement::begin()
+{
+    if (root.existsAsFile())
+        return root.getFullPathName() + " is a file, not a folder.";
+    const auto parent = root.getParentDirectory();
+    if (!parent.createDirectory())
+        return "Cannot create " + parent.getFullPathName();
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        const auto candidate =
+            parent.getChildFile("." + root.getFileName() + ".new-" +
+                                juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
+        if (candidate.exists())
+            continue;
+        if (!candidate.createDirectory())
+            return "Cannot create a folder beside " + root.getFullPathName();
+        staging = candidate;
+        return {};
+    }
+    return "Cannot create a folder beside " + root.getFullPathName();
+}
+
+juce::String RootReplacement::commit(const juce::StringArray& modelFolders)
+{
+    if (!syncFolder(staging, true))
+        return "Cannot flush the new recordings to the disk below " + staging.getFullPathName();
+    const auto parent = root.getParentDirectory();
+    if (!root.exists())
+    {
+        if (!move(staging, root))
+            return "Cannot move the new samples root to " + root.getFullPathName();
+        committed = true;
+        staging = juce::File();
+        syncFolder(parent, false);
+        return {};
+    }
+
+    juce::StringArray swapped, added;
+    auto undo = [&]
+    {
+        for (const auto& name : swapped)
+            exchange(staging.getChildFile(name + ".old"), root.getChildFile(name),
+                     staging.getChildFile(name));
+        for (const auto& name : added)
+            move(root.getChildFile(name), staging.getChildFile(name));
+    };
+    for (const auto& name : modelFolders)
+    {
+        const auto fresh = staging.getChildFile(name);
+        const auto old = root.getChildFile(name);
+        const bool existed = old.exists() || old.isSymbolicLink();
+        const bool ok =
+            existed ? exchange(fresh, old, staging.getChildFile(name + ".old")) : move(fresh, old);
+        if (!ok)
+        {
+            undo();
+            return "Cannot move the new " + name + " folder into " + root.getFullPathName();
+        }
+        (existed ? swapped : added).add(name);
+    }
+    committed = true;
+    syncFolder(root, false);
+    return {};
+}
+
+bool RootReplacement::wouldReplace(const juce::File& target, const juce::StringArray& modelFolders,
+                                   const juce::File& file)
+{
+    const auto real = file.getLinkedTarget();
+    for (const auto& name : modelFolders)
+    {
+        const auto folder = target.getChildFile(name);
+        const auto realFolder = folder.getLinkedTarget();
+        for (const auto& f : {folder, realFolder})
+            if (real == f || real.isAChildOf(f) || file == f || file.isAChildOf(f))
+                return true;
+    }
+    return false;
+}
+
+bool writeNewFile(const juce::File& file, const void* data, size_t size)
+{
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const auto* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size)
+    {
+        const auto wrote = ::write(fd, bytes + done, size - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+        {
+            ::close(fd);
+            return false;
+        }
+        done += size_t(wrote);
+    }
+    return ::close(fd) == 0;
+#else
+    if (file.exists())
+        return false;
+    juce::FileOutputStream out(file);
+    if (out.failedToOpen() || !out.write(data, size))
+        return false;
+    out.flush();
+    return out.getStatus().wasOk();
+#endif
+}
+
+} // namespace rasmet::demo
