@@ -2,6 +2,7 @@
 
 #include "engine/RecordingReads.h"
 #include "engine/TransitionLookup.h"
+#include "engine/VelocityCurve.h"
 #include "samples/SampleSet.h"
 
 #include <algorithm>
@@ -23,11 +24,6 @@ constexpr float palmMuteLevel = 0.5f;
 std::size_t at(int index) noexcept
 {
     return static_cast<std::size_t>(index);
-}
-
-float velocityCurve(float velocity) noexcept
-{
-    return std::pow(std::clamp(velocity, 0.008f, 1.0f), 0.9f);
 }
 
 int dynamicLayer(const SampleSet& set, float velocity, bool legacy) noexcept

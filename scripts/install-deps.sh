@@ -8,6 +8,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev libclang-rt-19-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libgl-dev libpng-dev libjpeg-dev
+    libfluidsynth-dev libflac-dev libvorbis-dev
     xvfb xauth serdi
     fonts-liberation2
 )

@@ -13,7 +13,7 @@ juce::String writeDemoLibrary(const DemoLibraryOptions& options)
         return "The note length must be between 0.001 and 60 seconds.";
     const auto layout = makeLayout(options.models, options.noteSeconds, options.seed, LayoutPitches::detuned);
     return writeLayout(layout, generatedSounds(),
-                       {options.root, options.jobs, options.progress, options.shouldStop});
+                       {options.root, options.jobs, options.progress, options.shouldStop, {}});
 }
 
 } // namespace rasmet::demo

@@ -11,8 +11,6 @@ namespace rasmet::demo
 namespace
 {
 
-constexpr double preRollSeconds = 0.003;
-
 double fundamentalDecay(double note)
 {
     return std::clamp(10.0 * std::sqrt(82.4 / midiToHz(note)), 1.2, 12.0);
@@ -133,8 +131,8 @@ std::vector<double> renderPerformance(const SoundRecipe& recipe, const Timeline&
     case SoundKind::legato:
     {
         const bool slide = recipe.kind == SoundKind::slide;
-        const double moveAt = std::min(0.18, seconds * 0.25);
-        const double moveTime = slide ? std::min(0.09, seconds * 0.2) : 0.004;
+        const double moveAt = transitionStart(seconds);
+        const double moveTime = transitionLength(recipe.kind, seconds);
         auto out = renderString(t, random, note - recipe.interval, note, moveAt, moveTime, !slide,
                                 fundamentalDecay(note), brightness, pick);
         if (slide)
@@ -215,7 +213,8 @@ std::vector<double> pickupTone(const std::vector<double>& in, double rate, doubl
     return out;
 }
 
-// A microphone in front of the top: the body's air and wood modes and an early reflection.
+} // namespace
+
 std::vector<double> microphoneTone(const std::vector<double>& in, double rate)
 {
     Biquad modes[] = {Biquad::bandPass(rate, 105.0, 3.0), Biquad::bandPass(rate, 230.0, 4.0),
@@ -233,6 +232,9 @@ std::vector<double> microphoneTone(const std::vector<double>& in, double rate)
     }
     return out;
 }
+
+namespace
+{
 
 std::vector<float> finish(const std::vector<std::vector<double>>& channels, double level, double rate)
 {
@@ -276,6 +278,16 @@ double soundLevel(const SoundRecipe& recipe, DemoRandom& random)
 }
 
 } // namespace
+
+double transitionStart(double seconds)
+{
+    return std::min(0.18, seconds * 0.25);
+}
+
+double transitionLength(SoundKind kind, double seconds)
+{
+    return kind == SoundKind::slide ? std::min(0.09, seconds * 0.2) : 0.004;
+}
 
 RenderedSound renderSound(const SoundRecipe& recipe, double sampleRate, std::uint64_t seed)
 {

@@ -55,4 +55,16 @@ struct RenderedSound
 
 RenderedSound renderSound(const SoundRecipe& recipe, double sampleRate, std::uint64_t seed);
 
+// Silence before a recording's first sound.
+inline constexpr double preRollSeconds = 0.003;
+
+// When a slide or legato recording of `seconds` moves from its first note to its second (after
+// the pre-roll), and for how long.
+double transitionStart(double seconds);
+double transitionLength(SoundKind kind, double seconds);
+
+// A microphone in front of the top: the body's air and wood modes and an early reflection, applied
+// to a string's (or a pickup's) signal.
+std::vector<double> microphoneTone(const std::vector<double>& in, double rate);
+
 } // namespace rasmet::demo

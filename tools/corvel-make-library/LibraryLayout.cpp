@@ -313,7 +313,10 @@ LibraryLayout makeLayout(const juce::StringArray& models, double noteSeconds, st
     if (layout.models.contains("sg-lead"))
         addLead(layout, noteSeconds, pitches);
     for (auto& file : layout.files)
+    {
         file.seed = hashText(file.path, seed);
+        file.index = int(&file - layout.files.data());
+    }
     return layout;
 }
 

@@ -52,6 +52,7 @@ struct LayoutFile
     int channels = 1;
     LayoutSlot slot;
     std::uint64_t seed = 0;
+    int index = 0; // in the layout's files
 };
 
 struct LibraryLayout

@@ -81,7 +81,7 @@ juce::String writeLayout(const LibraryLayout& layout, const SoundMakerFactory& m
         auto maker = makers();
         for (auto i = next++; i < layout.files.size() && !stopped(); i = next++)
         {
-            const auto& file = layout.files[i];
+            const auto& file = layout.files[options.order.empty() ? i : size_t(options.order[i])];
             RenderedSound sound;
             juce::String error;
             if (!maker->make(file, sound, error))

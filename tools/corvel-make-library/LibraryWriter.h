@@ -29,6 +29,9 @@ struct LayoutWriteOptions
     int jobs = 0; // 0 = a thread per two cores
     std::function<void(const juce::String&)> progress;
     std::function<bool()> shouldStop; // an interrupt: the root stays as it was
+    // The files in the order they are made, slowest first so that no thread is left with a long
+    // one at the end; empty = the layout's order.
+    std::vector<int> order;
 };
 
 inline int writerThreads(int jobs)

@@ -1,64 +1,132 @@
-// corvel-make-library: writes a complete demo samples root of plucked-string recordings.
+// corvel-make-library: writes a complete samples root, synthesised or imported from an SFZ
+// instrument or a SoundFont program.
 #include "DemoLibrary.h"
+#include "LibraryArguments.h"
+#include "RootReplacement.h"
+#include "import/Importer.h"
+#include "import/SoundFontSource.h"
 
+#include <atomic>
+#include <csignal>
 #include <iostream>
 
 namespace
 {
 
-void usage()
+std::atomic<bool> interrupted{false};
+
+// An interrupt lets the writer stop between files and leave the old root as it was.
+extern "C" void onSignal(int)
 {
-    std::cout
-        << "Usage: corvel-make-library --output FOLDER [--models a,b,...] [--length SECONDS] [--seed N]\n"
-           "                           [--jobs N]\n"
-           "Models: shinyguitar, emilyguitar, nyanshell-strat, tstyle-gpl, sg-lead (default: all).\n"
-           "Length: seconds of each sustained note (default 3). The same seed writes the same bytes.\n";
+    interrupted = true;
+}
+
+void catchInterrupts()
+{
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+#ifdef SIGHUP
+    std::signal(SIGHUP, onSignal);
+#endif
+}
+
+void progress(const juce::String& text)
+{
+    std::cout << "\r" << text << std::flush;
+}
+
+int generate(const rasmet::demo::LibraryArguments& arguments)
+{
+    rasmet::demo::DemoLibraryOptions options;
+    options.root = arguments.output;
+    options.models = arguments.models;
+    options.noteSeconds = arguments.noteSeconds;
+    options.seed = arguments.seed;
+    options.jobs = arguments.jobs;
+    options.progress = progress;
+    options.shouldStop = [] { return interrupted.load(); };
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    if (const auto error = rasmet::demo::writeDemoLibrary(options); error.isNotEmpty())
+    {
+        std::cerr << "\n" << error << "\n";
+        return interrupted ? 130 : 1;
+    }
+    std::cout << "\nWrote " << options.root.getFullPathName() << " in "
+              << juce::String((juce::Time::getMillisecondCounterHiRes() - started) / 1000.0, 1) << " s\n";
+    return 0;
+}
+
+int import(const rasmet::demo::LibraryArguments& arguments)
+{
+    rasmet::import::ImportOptions options;
+    options.source = arguments.source;
+    options.program = arguments.program;
+    options.root = arguments.output;
+    options.models = arguments.models;
+    options.noteSeconds = arguments.noteSeconds;
+    options.seed = arguments.seed;
+    options.jobs = arguments.jobs;
+    options.progress = progress;
+    options.shouldStop = [] { return interrupted.load(); };
+    const auto result = rasmet::import::importLibrary(options);
+    if (result.error.isNotEmpty())
+    {
+        std::cerr << "\n" << result.error << "\n";
+        return interrupted ? 130 : 1;
+    }
+    std::cout << "\n" << result.report.toText() << "\n";
+    if (arguments.report != juce::File())
+    {
+        const auto json = juce::JSON::toString(result.report.toJson(), false) + "\n";
+        if (!rasmet::demo::replaceFileContent(arguments.report, json))
+        {
+            std::cerr << "Cannot write the report " << arguments.report.getFullPathName() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int listPrograms(const rasmet::demo::LibraryArguments& arguments)
+{
+    juce::StringArray lines;
+    if (const auto error = rasmet::import::listPrograms(arguments.source, lines); error.isNotEmpty())
+    {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    for (const auto& line : lines)
+        std::cout << line << "\n";
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    rasmet::demo::DemoLibraryOptions options;
-    juce::String output;
+    juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
+        arguments.add(juce::String::fromUTF8(argv[i]));
+    rasmet::demo::LibraryArguments parsed;
+    if (const auto error =
+            rasmet::demo::parseLibraryArguments(arguments, juce::File::getCurrentWorkingDirectory(), parsed);
+        error.isNotEmpty())
     {
-        const juce::String arg(argv[i]);
-        const bool hasValue = i + 1 < argc;
-        if ((arg == "--output" || arg == "-o") && hasValue)
-            output = argv[++i];
-        else if (arg == "--models" && hasValue)
-            options.models.addTokens(argv[++i], ",", "");
-        else if (arg == "--length" && hasValue)
-            options.noteSeconds = juce::String(argv[++i]).getDoubleValue();
-        else if (arg == "--seed" && hasValue)
-            options.seed = std::uint64_t(juce::String(argv[++i]).getLargeIntValue());
-        else if (arg == "--jobs" && hasValue)
-            options.jobs = juce::String(argv[++i]).getIntValue();
-        else
-        {
-            usage();
-            return arg == "--help" || arg == "-h" ? 0 : 2;
-        }
-    }
-    if (output.isEmpty())
-    {
-        usage();
+        std::cerr << error << "\n\n" << rasmet::demo::libraryUsage();
         return 2;
     }
-    options.models.trim();
-    options.models.removeEmptyStrings();
-    options.root = juce::File::getCurrentWorkingDirectory().getChildFile(output);
-    options.progress = [](const juce::String& text) { std::cout << "\r" << text << std::flush; };
-
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    const auto error = rasmet::demo::writeDemoLibrary(options);
-    if (error.isNotEmpty())
+    catchInterrupts();
+    switch (parsed.task)
     {
-        std::cerr << "\n" << error << "\n";
-        return 1;
+    case rasmet::demo::LibraryArguments::Task::help:
+        std::cout << rasmet::demo::libraryUsage();
+        return 0;
+    case rasmet::demo::LibraryArguments::Task::listPrograms:
+        return listPrograms(parsed);
+    case rasmet::demo::LibraryArguments::Task::import:
+        return import(parsed);
+    case rasmet::demo::LibraryArguments::Task::generate:
+        break;
     }
-    std::cout << "\nWrote " << options.root.getFullPathName() << " in "
-              << juce::String((juce::Time::getMillisecondCounterHiRes() - started) / 1000.0, 1) << " s\n";
-    return 0;
+    return generate(parsed);
 }

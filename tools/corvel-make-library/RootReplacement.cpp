@@ -197,4 +197,28 @@ bool writeNewFile(const juce::File& file, const void* data, size_t size)
 #endif
 }
 
+bool replaceFileContent(const juce::File& file, const juce::String& text)
+{
+    const auto temporary =
+        file.getSiblingFile("." + file.getFileName() + ".new-" +
+                            juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
+    const auto utf8 = text.toStdString();
+    bool ok = writeNewFile(temporary, utf8.data(), utf8.size());
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    if (ok)
+    {
+        const int fd = ::open(temporary.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ok = ok && ::rename(temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) == 0;
+#else
+    ok = ok && temporary.moveFileTo(file);
+#endif
+    if (!ok)
+        temporary.deleteFile();
+    return ok;
+}
+
 } // namespace rasmet::demo
