@@ -2,6 +2,7 @@
 
 #include "RootReplacement.h"
 
+#include "common/SafeFileWrite.h"
 #include "tools/support/WavWriter.h"
 
 #include <atomic>
@@ -24,12 +25,20 @@ public:
     }
 };
 
-bool writeRecording(const juce::File& file, const std::vector<float>& interleaved, int channels, int rate,
-                    int bits)
+// Thousands of files in a folder nobody sees yet: each is checked, none synced on its own; the
+// whole folder is flushed once before it is moved into the root.
+FileWriteResult writeRecording(const juce::File& file, const std::vector<float>& interleaved, int channels,
+                               int rate, int bits)
 {
     const auto frames = int(interleaved.size()) / channels;
     const auto bytes = encodeWav(interleaved.data(), frames, channels, rate, bits);
-    return writeNewFile(file, bytes.getData(), bytes.getSize());
+    return writeFileSafely(file, bytes.getData(), bytes.getSize(), Durability::unsynced);
+}
+
+juce::String cannotWrite(const juce::File& root, const FileWriteResult& result)
+{
+    return "Cannot write the new samples root " + root.getFullPathName() + ": " + result.reason +
+           ". The old root is unchanged.";
 }
 
 } // namespace
@@ -58,11 +67,9 @@ juce::String writeLayout(const LibraryLayout& layout, const SoundMakerFactory& m
         if (!folder.getChildFile(name).createDirectory())
             return "Cannot create " + folder.getChildFile(name).getFullPathName();
     for (const auto& [path, text] : layout.maps)
-    {
-        const auto utf8 = text.toStdString();
-        if (!writeNewFile(folder.getChildFile(path), utf8.data(), utf8.size()))
-            return "Cannot write " + folder.getChildFile(path).getFullPathName();
-    }
+        if (const auto written = writeFileSafely(folder.getChildFile(path), text, Durability::unsynced);
+            !written.ok())
+            return cannotWrite(options.root, written);
 
     std::atomic<std::size_t> next{0}, done{0};
     std::atomic<bool> failed{false};
@@ -89,15 +96,14 @@ juce::String writeLayout(const LibraryLayout& layout, const SoundMakerFactory& m
                 fail(error);
                 break;
             }
-            bool ok = writeRecording(folder.getChildFile(file.path), sound.main, sound.channels,
-                                     file.sampleRate, file.bits);
-            if (ok && file.micPath.isNotEmpty())
-                ok = writeRecording(folder.getChildFile(file.micPath), sound.microphone, 1, file.sampleRate,
-                                    file.bits);
-            if (!ok)
+            auto written = writeRecording(folder.getChildFile(file.path), sound.main, sound.channels,
+                                          file.sampleRate, file.bits);
+            if (written.ok() && file.micPath.isNotEmpty())
+                written = writeRecording(folder.getChildFile(file.micPath), sound.microphone, 1,
+                                         file.sampleRate, file.bits);
+            if (!written.ok())
             {
-                fail("Cannot write the recordings below " + options.root.getFullPathName() +
-                     " (is the disk full?)");
+                fail(cannotWrite(options.root, written));
                 break;
             }
             ++done;

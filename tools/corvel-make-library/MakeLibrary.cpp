@@ -2,7 +2,8 @@
 // instrument or a SoundFont program.
 #include "DemoLibrary.h"
 #include "LibraryArguments.h"
-#include "RootReplacement.h"
+#include "common/FileIdentity.h"
+#include "common/SafeFileWrite.h"
 #include "import/Importer.h"
 #include "import/SoundFontSource.h"
 
@@ -68,6 +69,11 @@ int import(const rasmet::demo::LibraryArguments& arguments)
     options.jobs = arguments.jobs;
     options.progress = progress;
     options.shouldStop = [] { return interrupted.load(); };
+    if (arguments.report != juce::File() && rasmet::isSameFile(arguments.report, arguments.source))
+    {
+        std::cerr << "The report " << arguments.report.getFullPathName() << " would overwrite the source.\n";
+        return 2;
+    }
     const auto result = rasmet::import::importLibrary(options);
     if (result.error.isNotEmpty())
     {
@@ -78,9 +84,9 @@ int import(const rasmet::demo::LibraryArguments& arguments)
     if (arguments.report != juce::File())
     {
         const auto json = juce::JSON::toString(result.report.toJson(), false) + "\n";
-        if (!rasmet::demo::replaceFileContent(arguments.report, json))
+        if (const auto written = rasmet::writeFileSafely(arguments.report, json); !written.ok())
         {
-            std::cerr << "Cannot write the report " << arguments.report.getFullPathName() << "\n";
+            std::cerr << written.message() << "\n";
             return 1;
         }
     }

@@ -1,5 +1,8 @@
 #include "RootReplacement.h"
 
+#include "common/FileIdentity.h"
+#include "common/FileSystemCalls.h"
+
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
 #include <cerrno>
 #include <cstdio>
@@ -92,10 +95,19 @@ juce::String RootReplacement::begin()
     const auto parent = root.getParentDirectory();
     if (!parent.createDirectory())
         return "Cannot create " + parent.getFullPathName();
+    // New roots that ended processes left half written (a power cut, a kill) go first.
+    const auto prefix = "." + root.getFileName() + ".new-";
+    for (const auto& name : filesystem::namesStartingWith(parent, prefix))
+    {
+        const auto pid = name.substring(prefix.length()).upToFirstOccurrenceOf("-", false, false);
+        if (pid.isNotEmpty() && pid.containsOnly("0123456789") && pid.length() <= 10 &&
+            !filesystem::processIsRunning(pid.getIntValue()))
+            parent.getChildFile(name).deleteRecursively();
+    }
     for (int attempt = 0; attempt < 16; ++attempt)
     {
         const auto candidate =
-            parent.getChildFile("." + root.getFileName() + ".new-" +
+            parent.getChildFile(prefix + juce::String(filesystem::currentProcessId()) + "-" +
                                 juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
         if (candidate.exists())
             continue;
@@ -153,72 +165,12 @@ juce::String RootReplacement::commit(const juce::StringArray& modelFolders)
 bool RootReplacement::wouldReplace(const juce::File& target, const juce::StringArray& modelFolders,
                                    const juce::File& file)
 {
-    const auto real = file.getLinkedTarget();
-    for (const auto& name : modelFolders)
-    {
-        const auto folder = target.getChildFile(name);
-        const auto realFolder = folder.getLinkedTarget();
-        for (const auto& f : {folder, realFolder})
-            if (real == f || real.isAChildOf(f) || file == f || file.isAChildOf(f))
+    // Compared as files, not as spellings: a link or another path to the same folder counts.
+    for (auto folder = file; folder.getParentDirectory() != folder; folder = folder.getParentDirectory())
+        for (const auto& name : modelFolders)
+            if (isSameFile(folder, target.getChildFile(name)))
                 return true;
-    }
     return false;
-}
-
-bool writeNewFile(const juce::File& file, const void* data, size_t size)
-{
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const auto* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    while (done < size)
-    {
-        const auto wrote = ::write(fd, bytes + done, size - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-        {
-            ::close(fd);
-            return false;
-        }
-        done += size_t(wrote);
-    }
-    return ::close(fd) == 0;
-#else
-    if (file.exists())
-        return false;
-    juce::FileOutputStream out(file);
-    if (out.failedToOpen() || !out.write(data, size))
-        return false;
-    out.flush();
-    return out.getStatus().wasOk();
-#endif
-}
-
-bool replaceFileContent(const juce::File& file, const juce::String& text)
-{
-    const auto temporary =
-        file.getSiblingFile("." + file.getFileName() + ".new-" +
-                            juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
-    const auto utf8 = text.toStdString();
-    bool ok = writeNewFile(temporary, utf8.data(), utf8.size());
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-    if (ok)
-    {
-        const int fd = ::open(temporary.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-        ok = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ok = ok && ::rename(temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) == 0;
-#else
-    ok = ok && temporary.moveFileTo(file);
-#endif
-    if (!ok)
-        temporary.deleteFile();
-    return ok;
 }
 
 } // namespace rasmet::demo

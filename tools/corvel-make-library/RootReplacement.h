@@ -35,12 +35,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE(RootReplacement)
 };
 
-// Writes a whole file, checking every step; the file must not exist yet. No flush to the disk:
-// `RootReplacement::commit` flushes the whole folder at once.
-bool writeNewFile(const juce::File& file, const void* data, size_t size);
-
-// Replaces a file's content in one step: a temporary file beside it, flushed, then renamed over
-// it. False leaves the old file as it was.
-bool replaceFileContent(const juce::File& file, const juce::String& text);
-
 } // namespace rasmet::demo

@@ -140,6 +140,24 @@ TEST(SoundFontImport, RendersSlotsInTuneWithTheirLayers)
     EXPECT_TRUE(source->nearest(60, 100, true, 4).empty());
 }
 
+// Every note starts from the same state: the same note renders the same samples whatever came
+// before it, so levels measured once hold for every file.
+TEST(SoundFontImport, RendersTheSameNoteTheSameWay)
+{
+    if (!soundfont::FluidRenderer::available())
+        GTEST_SKIP() << "this build has no SoundFont import";
+    TinyFont font;
+    juce::String error;
+    auto renderer = soundfont::FluidRenderer::open(font.file, 0, 24, 44100.0, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    std::vector<float> first, firstRight, other, otherRight, again, againRight;
+    ASSERT_TRUE(renderer->render(60, 100, 60.0, 0.2, 0.3, first, firstRight, error));
+    ASSERT_TRUE(renderer->render(60, 100, 60.0, 0.05, 0.1, other, otherRight, error));
+    ASSERT_TRUE(renderer->render(60, 100, 60.0, 0.2, 0.3, again, againRight, error));
+    EXPECT_EQ(first, again);
+    EXPECT_GT(peakOf(first), 0.01f);
+}
+
 TEST(SoundFontImport, RefusesABrokenSoundFontAndKeepsTheRoot)
 {
     test::TemporaryFolder folder;

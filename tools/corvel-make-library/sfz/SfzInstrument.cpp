@@ -383,20 +383,42 @@ bool parseKey(const std::string& text, int& key)
     return true;
 }
 
-Instrument readInstrument(const juce::File& sfzFile, const InstrumentLimits& limits)
+namespace
+{
+
+template <typename Parse>
+Instrument readWith(const juce::File& folder, const juce::String& name, const InstrumentLimits& limits,
+                    Parse&& parse)
 {
     Instrument instrument;
-    InstrumentBuilder builder(sfzFile.getParentDirectory(), instrument, limits);
-    Parser parser(sfzFile.getParentDirectory(), builder, limits.parser);
-    const auto error = parser.parseFile(sfzFile);
+    InstrumentBuilder builder(folder, instrument, limits);
+    Parser parser(folder, builder, limits.parser);
+    const auto error = parse(parser);
     builder.finish();
     // The parser's own message (an unreadable include, say) comes first in reading order only when
     // the builder has not already stopped at an earlier region.
     if (instrument.error.isEmpty() && error.isNotEmpty())
         instrument.error = error;
     if (instrument.error.isEmpty() && instrument.regions.empty())
-        instrument.error = nameInside(sfzFile, sfzFile.getParentDirectory()) + ": no region with a sample";
+        instrument.error = name + ": no region with a sample";
+    if (instrument.error.isNotEmpty())
+        instrument.regions.clear(); // a bad instrument yields nothing
     return instrument;
+}
+
+} // namespace
+
+Instrument readInstrument(const juce::File& sfzFile, const InstrumentLimits& limits)
+{
+    const auto folder = sfzFile.getParentDirectory();
+    return readWith(folder, nameInside(sfzFile, folder), limits,
+                    [&](Parser& parser) { return parser.parseFile(sfzFile); });
+}
+
+Instrument readInstrumentText(const std::string& text, const juce::File& folder, const juce::String& name,
+                              const InstrumentLimits& limits)
+{
+    return readWith(folder, name, limits, [&](Parser& parser) { return parser.parseText(text, name); });
 }
 
 } // namespace rasmet::sfz

@@ -66,6 +66,9 @@ struct InstrumentLimits
 // Reads an .sfz file: its text, its includes and defines, its regions, and that each region's
 // sample exists inside the instrument's folder (the samples themselves are read later).
 Instrument readInstrument(const juce::File& sfzFile, const InstrumentLimits& limits = {});
+// The same for text already in memory, as if it were the file `name` in `folder`.
+Instrument readInstrumentText(const std::string& text, const juce::File& folder, const juce::String& name,
+                              const InstrumentLimits& limits = {});
 
 // A key as SFZ writes it: a MIDI number or a note name ("c4" = 60, "f#2", "eb-1"); false if neither.
 bool parseKey(const std::string& text, int& key);

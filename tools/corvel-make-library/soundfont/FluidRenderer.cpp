@@ -177,6 +177,10 @@ std::unique_ptr<FluidRenderer> FluidRenderer::open(const juce::File& file, int b
         return nullptr;
     }
     fluid_synth_set_interp_method(s.synth, -1, FLUID_INTERP_HIGHEST);
+    // The synthesiser's first note starts from a state no later note sees again; one thrown away
+    // makes every note that follows start alike.
+    std::vector<float> left, right;
+    renderer->render(60, 64, 60.0, 0.01, 0.02, left, right, error);
     return renderer;
 }
 
@@ -187,6 +191,11 @@ bool FluidRenderer::render(int key, int velocity, double pitch, double holdSecon
     lastFluidError.clear();
     fluid_synth_all_sounds_off(fs, 0);
     fluid_synth_cc(fs, 0, 121, 0); // reset controllers: every note starts from the same state
+    {
+        // Voices sounded off end in the next block: a note started before that plays differently.
+        float silence[2 * fluidBlock];
+        fluid_synth_write_float(fs, 2 * fluidBlock, silence, 0, 1, silence, 0, 1);
+    }
 
     double cents[128];
     for (int k = 0; k < 128; ++k)
