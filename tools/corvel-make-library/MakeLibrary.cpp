@@ -36,9 +36,11 @@ void progress(const juce::String& text)
     std::cout << "\r" << text << std::flush;
 }
 
-int generate(const rasmet::demo::LibraryArguments& arguments)
+// What a generated and an imported root are both written with.
+template <typename Options>
+Options rootOptions(const rasmet::demo::LibraryArguments& arguments)
 {
-    rasmet::demo::DemoLibraryOptions options;
+    Options options;
     options.root = arguments.output;
     options.models = arguments.models;
     options.noteSeconds = arguments.noteSeconds;
@@ -46,6 +48,12 @@ int generate(const rasmet::demo::LibraryArguments& arguments)
     options.jobs = arguments.jobs;
     options.progress = progress;
     options.shouldStop = [] { return interrupted.load(); };
+    return options;
+}
+
+int generate(const rasmet::demo::LibraryArguments& arguments)
+{
+    const auto options = rootOptions<rasmet::demo::DemoLibraryOptions>(arguments);
     const auto started = juce::Time::getMillisecondCounterHiRes();
     if (const auto error = rasmet::demo::writeDemoLibrary(options); error.isNotEmpty())
     {
@@ -59,16 +67,9 @@ int generate(const rasmet::demo::LibraryArguments& arguments)
 
 int import(const rasmet::demo::LibraryArguments& arguments)
 {
-    rasmet::import::ImportOptions options;
+    auto options = rootOptions<rasmet::import::ImportOptions>(arguments);
     options.source = arguments.source;
     options.program = arguments.program;
-    options.root = arguments.output;
-    options.models = arguments.models;
-    options.noteSeconds = arguments.noteSeconds;
-    options.seed = arguments.seed;
-    options.jobs = arguments.jobs;
-    options.progress = progress;
-    options.shouldStop = [] { return interrupted.load(); };
     if (arguments.report != juce::File() && rasmet::isSameFile(arguments.report, arguments.source))
     {
         std::cerr << "The report " << arguments.report.getFullPathName() << " would overwrite the source.\n";

@@ -67,9 +67,6 @@ bool within(int low, int high, int value)
     return value >= low && value <= high;
 }
 
-// Bytes at a position of the file (or of bytes in memory); false when they are not all there.
-using ReadAt = std::function<bool(juce::int64 position, size_t size, juce::MemoryBlock& out)>;
-
 struct Lists
 {
     juce::MemoryBlock info, presetData;
@@ -77,7 +74,8 @@ struct Lists
 };
 
 // Walks the RIFF chunks, reading only the INFO and pdta lists; empty on success.
-juce::String walkChunks(const ReadAt& readAt, juce::int64 total, const Limits& limits, Lists& lists)
+juce::String walkChunks(const SoundFontFile::ReadAt& readAt, juce::int64 total, const Limits& limits,
+                        Lists& lists)
 {
     juce::MemoryBlock header;
     if (!readAt(0, 12, header) || !tagIs(header.begin(), "RIFF") || !tagIs(header.begin() + 8, "sfbk"))
@@ -180,31 +178,35 @@ juce::String SoundFontFile::read(const juce::File& file, const Limits& limits)
     if (!stream.openedOk())
         return name + ": cannot be read";
     const auto total = stream.getTotalLength();
-    const ReadAt readAt = [&](juce::int64 position, size_t size, juce::MemoryBlock& out)
-    {
-        if (position < 0 || position + juce::int64(size) > total || !stream.setPosition(position))
-            return false;
-        out.setSize(size);
-        return stream.read(out.getData(), int(size)) == int(size);
-    };
-    Lists lists;
-    auto error = walkChunks(readAt, total, limits, lists);
-    if (error.isEmpty())
-        error = readLists(lists.info, lists.presetData, lists.sampleBytes, limits);
-    return error.isEmpty() ? juce::String() : name + ": " + error;
+    return readVia(
+        [&](juce::int64 position, size_t size, juce::MemoryBlock& out)
+        {
+            if (position < 0 || position + juce::int64(size) > total || !stream.setPosition(position))
+                return false;
+            out.setSize(size);
+            return stream.read(out.getData(), int(size)) == int(size);
+        },
+        total, name, limits);
 }
 
 juce::String SoundFontFile::readData(const juce::MemoryBlock& bytes, const juce::String& name,
                                      const Limits& limits)
 {
     const auto total = juce::int64(bytes.getSize());
-    const ReadAt readAt = [&](juce::int64 position, size_t size, juce::MemoryBlock& out)
-    {
-        if (position < 0 || position + juce::int64(size) > total)
-            return false;
-        out.replaceAll(bytes.begin() + position, size);
-        return true;
-    };
+    return readVia(
+        [&](juce::int64 position, size_t size, juce::MemoryBlock& out)
+        {
+            if (position < 0 || position + juce::int64(size) > total)
+                return false;
+            out.replaceAll(bytes.begin() + position, size);
+            return true;
+        },
+        total, name, limits);
+}
+
+juce::String SoundFontFile::readVia(const ReadAt& readAt, juce::int64 total, const juce::String& name,
+                                    const Limits& limits)
+{
     Lists lists;
     auto error = walkChunks(readAt, total, limits, lists);
     if (error.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 namespace rasmet::soundfont
@@ -56,6 +57,9 @@ public:
     // "BANK:PROGRAM NAME", as --list-programs prints it and --program reads it.
     static juce::String describe(const Preset& preset);
 
+    // Bytes at a position of the file (or of bytes in memory); false when they are not all there.
+    using ReadAt = std::function<bool(juce::int64 position, size_t size, juce::MemoryBlock& out)>;
+
 private:
     struct Bag
     {
@@ -87,6 +91,8 @@ private:
     std::vector<Sample> samples;
     int versionMajor = 0;
 
+    juce::String readVia(const ReadAt& readAt, juce::int64 total, const juce::String& name,
+                         const Limits& limits);
     juce::String readLists(const juce::MemoryBlock& info, const juce::MemoryBlock& presetData,
                            juce::int64 sampleDataBytes, const Limits& limits);
 };
