@@ -3,6 +3,7 @@
 #include "common/FileSystemCalls.h"
 
 #include "ImportFixtures.h"
+#include "support/SmallFilesystem.h"
 #include "support/TinySoundFont.h"
 #include "tools/RenderProgramSupport.h"
 
@@ -95,4 +96,63 @@ TEST(MakeLibraryProgram, ListsImportsAndRefuses)
         refused.output.contains("bad.sfz:1: sample \"../../etc/passwd\" leaves the instrument's folder"))
         << refused.output;
     EXPECT_FALSE(folder.child("Other").exists());
+}
+
+namespace
+{
+
+// Names and sizes of everything below a folder, and one file's bytes.
+juce::String snapshotOf(const juce::File& root)
+{
+    juce::StringArray entries;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator(root, true, "*", juce::File::findFilesAndDirectories))
+        entries.add(entry.getFile().getRelativePathFrom(root) + " " + juce::String(entry.getFileSize()));
+    entries.sort(false);
+    return entries.joinIntoString("\n") + root.getChildFile("sg-lead/map.json").loadFileAsString();
+}
+
+int hiddenEntries(const juce::File& folder)
+{
+    return folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories, ".*");
+}
+
+} // namespace
+
+// A disk that fills up half way, or an interrupt while the recordings are written, leaves the old
+// root as it was and nothing beside it.
+TEST(MakeLibraryProgram, AFullDiskOrAnInterruptLeavesTheOldRoot)
+{
+    test::TemporaryFolder folder;
+    test::TinySfzInstrument instrument;
+
+    const auto interruptedRoot = folder.child("Samples");
+    ASSERT_EQ(makeLibrary({"--output", interruptedRoot.getFullPathName(), "--length", "0.002", "--jobs", "2"})
+                  .exitCode,
+              0);
+    const auto before = snapshotOf(interruptedRoot);
+    const auto interrupted =
+        test::runCommand({"timeout", "--preserve-status", "--signal=INT", "1.5", CORVEL_MAKE_LIBRARY_EXE,
+                          "--import", instrument.sfz.getFullPathName(), "--output",
+                          interruptedRoot.getFullPathName(), "--length", "20", "--jobs", "2"});
+    EXPECT_EQ(interrupted.exitCode, 130) << interrupted.output;
+    EXPECT_TRUE(interrupted.output.contains("Interrupted")) << interrupted.output;
+    EXPECT_EQ(snapshotOf(interruptedRoot), before);
+    EXPECT_EQ(hiddenEntries(folder.get()), 0);
+
+    test::SmallFilesystem small(folder.child("small"), "size=16m");
+    if (!small.isMounted())
+        GTEST_SKIP() << small.reasonNotMounted() << ": the full-disk case is not checked";
+    const auto fullRoot = small.root().getChildFile("Samples");
+    ASSERT_EQ(
+        makeLibrary({"--output", fullRoot.getFullPathName(), "--length", "0.002", "--jobs", "2"}).exitCode, 0)
+        << "the tiny root fits";
+    const auto fullBefore = snapshotOf(fullRoot);
+    const auto full = makeLibrary({"--import", instrument.sfz.getFullPathName(), "--output",
+                                   fullRoot.getFullPathName(), "--length", "0.3", "--jobs", "2"});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.output.contains("the disk is full")) << full.output;
+    EXPECT_TRUE(full.output.contains("The old root is unchanged.")) << full.output;
+    EXPECT_EQ(snapshotOf(fullRoot), fullBefore);
+    EXPECT_EQ(hiddenEntries(small.root()), 0);
 }
