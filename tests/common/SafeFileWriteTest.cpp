@@ -303,6 +303,8 @@ TEST(SafeFileWrite, PipesAndDevicesAreWrittenInPlaceOtherSpecialFilesRefused)
     EXPECT_EQ(result.reason, "it is a socket, not a file");
     EXPECT_TRUE(S_ISSOCK(modeOf(socketFile)));
     ::close(fd);
+    // The framework's recursive delete skips sockets: without this the folder outlives the test.
+    ::unlink(socketFile.getFullPathName().toRawUTF8());
 }
 
 TEST(SafeFileWrite, StaleTemporariesOfEndedProcessesGoWithTheNextWriteThere)
