@@ -220,6 +220,12 @@ struct CorvelProcessor::BlockHandler
     {
         processor.engine.renderFrames(left + start, right + start, end - start);
     }
+    void renderFramesBending(int start, int end, int channel, const PitchBendPoint* points,
+                             int count) noexcept
+    {
+        processor.engine.renderFramesBending(left + start, right + start, end - start, channel, points,
+                                             count);
+    }
 };
 
 void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

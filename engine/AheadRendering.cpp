@@ -34,6 +34,19 @@ void VoiceEngine::renderStretch(float* left, float* right, int frames) noexcept
     }
 }
 
+void VoiceEngine::renderStretchBending(float* left, float* right, int frames, int channel,
+                                       const float* ratios) noexcept
+{
+    frames = std::clamp(frames, 1, maxStretch);
+    // Every frame changes the voices: nothing can be rendered ahead.
+    settle();
+    bendLane = {channel, ratios};
+    publishActive(mix(left, right, frames));
+    bendLane = {};
+    controllers[channel].pitchBendRatio = ratios[frames - 1];
+    frameClock += frames;
+}
+
 void VoiceEngine::openWindow(int frames) noexcept
 {
     ahead.start = frameClock;

@@ -22,6 +22,7 @@ GuitarEngine::GuitarEngine(const ChordLibrary& chords)
     : chordLibrary(chords), voiceLayer(current, heldKeys, random, observed.voices), shapes(chords),
       recognizer(chords)
 {
+    pitchBendRatio(8192); // makes the bend table here, not on the audio thread
     prepare(48000.0);
 }
 
@@ -166,7 +167,8 @@ bool GuitarEngine::triggerGesture(int gesture, float velocity, int channel) noex
 }
 
 //==============================================================================
-void GuitarEngine::renderFrames(float* left, float* right, int frames) noexcept
+template <typename Render>
+void GuitarEngine::forEachRun(int frames, Render&& render) noexcept
 {
     int done = 0;
     while (done < frames)
@@ -184,9 +186,35 @@ void GuitarEngine::renderFrames(float* left, float* right, int frames) noexcept
         if (rhythm.playing())
             run = std::min(run, rhythm.nextFrame() - now);
         const int stretch = static_cast<int>(std::clamp<std::int64_t>(run, 1, VoiceEngine::maxStretch));
-        voiceLayer.renderStretch(left + done, right + done, stretch);
+        render(done, stretch);
         done += stretch;
     }
+}
+
+void GuitarEngine::renderFrames(float* left, float* right, int frames) noexcept
+{
+    forEachRun(frames, [&](int at, int n) { voiceLayer.renderStretch(left + at, right + at, n); });
+}
+
+void GuitarEngine::renderFramesBending(float* left, float* right, int frames, int channel,
+                                       const PitchBendPoint* points, int count) noexcept
+{
+    channel = std::clamp(channel, 1, engineConfig::channelCount);
+    float ratio = std::as_const(voiceLayer).channels()[channel].pitchBendRatio;
+    float ratios[VoiceEngine::maxStretch];
+    int next = 0;
+    forEachRun(frames,
+               [&](int at, int n)
+               {
+                   // Each frame takes the last message at or before it, as handling them in turn would.
+                   for (int f = 0; f < n; ++f)
+                   {
+                       for (; next < count && points[next].frame <= at + f; ++next)
+                           ratio = pitchBendRatio(points[next].value);
+                       ratios[f] = ratio;
+                   }
+                   voiceLayer.renderStretchBending(left + at, right + at, n, channel, ratios);
+               });
 }
 
 void GuitarEngine::startDueEvents() noexcept

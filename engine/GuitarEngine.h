@@ -8,6 +8,7 @@
 #include "engine/HeldKeys.h"
 #include "engine/NoteEventQueue.h"
 #include "engine/PerformanceSettings.h"
+#include "engine/PitchBend.h"
 #include "engine/RhythmPlayer.h"
 #include "engine/SongPosition.h"
 #include "engine/StrumLaws.h"
@@ -59,6 +60,11 @@ public:
     // Overwrites `frames` consecutive output sample pairs, exactly as that many renderFrame calls
     // would, rendering the runs between the engine's own events in one pass.
     void renderFrames(float* left, float* right, int frames) noexcept;
+    // renderFrames over frames in which MIDI channel `channel` receives the `count` pitch-wheel
+    // messages of `points` (frames relative to `left`, in order, after the first frame): the same as
+    // rendering up to each and handling it there, with the bend as a lane of the runs instead.
+    void renderFramesBending(float* left, float* right, int frames, int channel, const PitchBendPoint* points,
+                             int count) noexcept;
 
     const PerformanceSettings& settings() const noexcept { return current; }
     ChordShape currentChordShape() noexcept;
@@ -93,6 +99,9 @@ public:
     std::int64_t clock() const noexcept { return voiceLayer.clock(); }
 
 private:
+    // The runs between the engine's own events over `frames` frames: render(offset, length) for each.
+    template <typename Render>
+    void forEachRun(int frames, Render&& render) noexcept;
     // A new stroke id, reported to the play records; every note the stroke queues carries it.
     StrokeId beginStroke(StrokeDirection direction) noexcept;
     static StrokeDirection strokeDirection(int direction, bool pick) noexcept;

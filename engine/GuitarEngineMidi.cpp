@@ -1,6 +1,7 @@
 #include "engine/GuitarEngine.h"
 
 #include "common/MidiMap.h"
+#include "engine/PitchBend.h"
 #include "samples/SampleSet.h"
 
 #include <algorithm>
@@ -47,8 +48,7 @@ void GuitarEngine::handleMidi(const juce::MidiMessage& m) noexcept
     // change one take the channel for writing.
     if (m.isPitchWheel())
     {
-        const double semitones = (m.getPitchWheelValue() - 8192) / 8192.0 * 2.0;
-        voiceLayer.channels()[channel].pitchBendRatio = static_cast<float>(std::pow(2.0, semitones / 12.0));
+        voiceLayer.channels()[channel].pitchBendRatio = pitchBendRatio(m.getPitchWheelValue());
     }
     else if (m.isChannelPressure())
     {

@@ -82,6 +82,13 @@ public:
     // call returns, the voices' state and the observables are as if each call rendered alone.
     void renderStretch(float* left, float* right, int frames) noexcept;
 
+    // renderStretch for `frames` (1..maxStretch) frames in which channel `channel`'s pitch-bend ratio
+    // is ratios[f] at frame f, as if it were set before each frame was rendered alone: the same
+    // samples, at the cost of one stretch. The channel keeps the last ratio. A pitch bend at every
+    // frame otherwise settles the voices at every frame, and each pays its setup every frame.
+    void renderStretchBending(float* left, float* right, int frames, int channel,
+                              const float* ratios) noexcept;
+
     // Brings the voices back to the clock (see renderStretch); the accessors below do it.
     void settle() noexcept
     {
@@ -250,6 +257,12 @@ private:
     int activeVoices = 0;
     AheadWindow ahead;
     int untouchedFrames = 0; // rendered since the voices were last looked at or changed
+    // The stretch being mixed bends this channel by these ratios, frame by frame (none: channel 0).
+    struct BendLane
+    {
+        int channel = 0;
+        const float* ratios = nullptr;
+    } bendLane;
     bool deferEnds = false;
 
     VoiceObservables& observed;

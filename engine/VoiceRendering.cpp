@@ -248,6 +248,8 @@ struct StringPass
     double end = 0.0, start = 0.0, frameCount = 0.0, perBrightnessFrame = 0.0;
     float gain = 0.0f, volume = 0.0f, pressureTarget = 0.0f;
     double modDepth = 0.0, bendRate = 0.0;
+    const float* bends = nullptr; // per-frame bend ratios of a bent stretch, with rate the voice's rate
+    double rate = 0.0;
     double position = 0.0;
     float envelope = 0.0f, level = 0.0f, fadeProgress = 0.0f, pressure = 0.0f;
     float lowLeft = 0.0f, lowRight = 0.0f;
@@ -305,6 +307,15 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         p.pressureTarget = std::max(v.key >= 0 ? ch.keyPressure[at(v.key & 127)] : 0.0f, ch.channelPressure);
         p.modDepth = ch.modWheel * 0.0025;
         p.bendRate = static_cast<double>(ch.pitchBendRatio) * v.rate;
+        p.bends = nullptr;
+        if (bendLane.ratios != nullptr && v.channel == bendLane.channel)
+        {
+            // Frame by frame each frame's ratio; for the bound on where the stretch ends, the largest.
+            p.bends = bendLane.ratios;
+            p.rate = v.rate;
+            const float widest = *std::max_element(p.bends, p.bends + frames);
+            p.bendRate = static_cast<double>(widest) * v.rate;
+        }
         p.position = v.position;
         p.envelope = v.envelope;
         p.level = v.level;
@@ -338,7 +349,9 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
         const StringVoice& v = *p.voice;
         if (p.steady)
         {
-            if (!positioned)
+            if (p.bends != nullptr)
+                p.position = advanceBent(p.position, p.bends, p.rate, run.position, frames);
+            else if (!positioned)
                 p.position = advance(p.position, p.bendRate, run.position, frames);
             if (p.settled)
             {
@@ -385,12 +398,14 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
             run.position[f] = position;
             run.envelope[f] = envelope;
             run.level[f] = level;
+            const double bendRate =
+                p.bends != nullptr ? static_cast<double>(p.bends[f]) * p.rate : p.bendRate;
             if (straight)
-                position += p.bendRate;
+                position += bendRate;
             else
             {
                 pressure = q * pressure + (1.0f - q) * p.pressureTarget;
-                position += (1.0 + (p.modDepth + pressure * 0.0145) * vibratoValues[f]) * p.bendRate;
+                position += (1.0 + (p.modDepth + pressure * 0.0145) * vibratoValues[f]) * bendRate;
             }
             envelope *= palmDecay;
             if (fadeProgress < 1.0f)
@@ -490,7 +505,8 @@ int VoiceEngine::renderStrings(float* left, float* right, int frames) noexcept
     {
         StringPass& a = passes[0];
         StringPass& b = passes[1];
-        const bool together = pending == 2 && a.steady && b.steady;
+        const bool together =
+            pending == 2 && a.steady && b.steady && a.bends == nullptr && b.bends == nullptr;
         if (together)
             advanceTwo(a.position, a.bendRate, runs[0].position, b.position, b.bendRate, runs[1].position,
                        frames);

@@ -132,6 +132,19 @@ inline double advance(double position, double step, double* positions, int frame
     return position;
 }
 
+// The read positions of a run whose step is the rate times each frame's bend ratio; the same sums
+// as a step worked out frame by frame.
+inline double advanceBent(double position, const float* ratios, double rate, double* positions,
+                          int frames) noexcept
+{
+    for (int f = 0; f < frames; ++f)
+    {
+        positions[f] = position;
+        position += static_cast<double>(ratios[f]) * rate;
+    }
+    return position;
+}
+
 // The same for two runs at once: the two chains of additions overlap instead of waiting on each
 // other, and each position is the one it would be alone.
 inline void advanceTwo(double& positionA, double stepA, double* positionsA, double& positionB, double stepB,

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 // The whole audio callback playing the demo archtop: a six-note chord every quarter second in
 // notes mode, through the default effects.
 static void BM_ProcessBlockPlaying(benchmark::State& state)
@@ -44,7 +46,7 @@ BENCHMARK(BM_ProcessBlockPlaying)->Arg(64)->Arg(512);
 // Held notes through the callback with every effect switched off and the pickup recordings only, as
 // the side-by-side host runs play them (bench/peers/compare.py --part host): one note, or six
 // strings. The demo notes last 2 s, so they are struck again every 1.5 s.
-static void BM_ProcessBlockHeldEffectsOff(benchmark::State& state)
+static void heldEffectsOff(benchmark::State& state, bool bendEveryFrame)
 {
     const int notes = static_cast<int>(state.range(0));
     const int blockSize = static_cast<int>(state.range(1));
@@ -61,10 +63,19 @@ static void BM_ProcessBlockHeldEffectsOff(benchmark::State& state)
     midi.ensureSize(1024);
     const int keys[] = {57, 40, 47, 52, 56, 59, 64};
     const int* chosen = notes == 1 ? keys : keys + 1;
+    // A slow sweep up, at every frame; built once, as adding events one by one sorts them each time.
+    constexpr int bendCycle = 4096;
+    std::vector<juce::MidiBuffer> bends(static_cast<size_t>(bendCycle / blockSize));
+    for (int f = 0; f < bendCycle; ++f)
+        bends[static_cast<size_t>(f / blockSize)].addEvent(juce::MidiMessage::pitchWheel(1, 8192 + f),
+                                                           f % blockSize);
     std::int64_t frame = 0, nextStrike = 0;
     for (auto _ : state)
     {
-        midi.clear();
+        if (bendEveryFrame)
+            midi = bends[static_cast<size_t>((frame % bendCycle) / blockSize)];
+        else
+            midi.clear();
         if (nextStrike < frame + blockSize)
         {
             for (int k = 0; k < notes; ++k)
@@ -81,4 +92,16 @@ static void BM_ProcessBlockHeldEffectsOff(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / sampleRate,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+static void BM_ProcessBlockHeldEffectsOff(benchmark::State& state)
+{
+    heldEffectsOff(state, false);
+}
 BENCHMARK(BM_ProcessBlockHeldEffectsOff)->ArgsProduct({{0, 1, 6}, {64, 512}})->ArgNames({"notes", "block"});
+
+// The same with a pitch bend at every frame, as MIDI from the host: the block walk renders each run of
+// bends as one with the bend as a lane.
+static void BM_ProcessBlockHeldBendEveryFrame(benchmark::State& state)
+{
+    heldEffectsOff(state, true);
+}
+BENCHMARK(BM_ProcessBlockHeldBendEveryFrame)->ArgsProduct({{6}, {64, 512}})->ArgNames({"notes", "block"});

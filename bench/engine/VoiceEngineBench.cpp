@@ -139,6 +139,36 @@ static void BM_VoiceEngineFullLoadBendEveryFrame(benchmark::State& state)
 }
 BENCHMARK(BM_VoiceEngineFullLoadBendEveryFrame)->Unit(benchmark::kMillisecond);
 
+// The same bend stream as a host's MIDI brings it: the block walk hands the engine each run of bends
+// as a lane of ratios, and the voices render it in stretches (the same samples as frame by frame).
+static void BM_VoiceEngineFullLoadBendLane(benchmark::State& state)
+{
+    FullLoad load(0.0f);
+    constexpr int chunk = 4800;
+    std::int64_t frames = 0;
+    std::vector<float> left(static_cast<size_t>(chunk));
+    std::vector<float> right(static_cast<size_t>(chunk));
+    float ratios[VoiceEngine::maxStretch];
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        load.fill();
+        state.ResumeTiming();
+        for (int i = 0; i < chunk; i += VoiceEngine::maxStretch)
+        {
+            const int n = std::min(VoiceEngine::maxStretch, chunk - i);
+            for (int f = 0; f < n; ++f)
+                ratios[f] = 1.0f + 0.0001f * static_cast<float>((i + f) % 64);
+            load.voices.renderStretchBending(left.data() + i, right.data() + i, n, 1, ratios);
+        }
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+        frames += chunk;
+    }
+    reportRealtimeShare(state, frames);
+}
+BENCHMARK(BM_VoiceEngineFullLoadBendLane)->Unit(benchmark::kMillisecond);
+
 namespace
 {
 // A prepared engine playing the demo archtop with the full chord library.

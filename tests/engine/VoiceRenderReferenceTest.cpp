@@ -158,8 +158,8 @@ struct DensePerformance
             engine.handleMidi(juce::MidiMessage::controllerEvent(1, 1, (t - 1000) / 5));
         if (t >= 1000 && t < 1600 && t % 3 == 0)
             engine.handleMidi(juce::MidiMessage::channelPressureChange(1, (t - 1000) / 5));
-        if (t >= 2000 && t < 2300)
-            engine.handleMidi(juce::MidiMessage::pitchWheel(1, 8192 + (t - 2000) * 20));
+        if (bendsAt(t))
+            engine.handleMidi(juce::MidiMessage::pitchWheel(1, bendValueAt(t)));
         if (t >= 6000 && t < 9000)
             engine.handleMidi(juce::MidiMessage::controllerEvent(1, 20, t % 128)); // ignored
         if (t == 6500)
@@ -182,19 +182,29 @@ struct DensePerformance
             engine.strumChord(-1, false, -1, 2, 0);
     }
 
-    static bool hasEventAt(int t)
+    // The bend streams alone, frame by frame: one over voices that hold still but for their reads,
+    // one over voices with vibrato.
+    static bool bendsAt(int t) { return (t >= 300 && t < 700) || (t >= 2000 && t < 2300); }
+    static int bendValueAt(int t) { return t < 2000 ? 8192 - (t - 300) * 9 : 8192 + (t - 2000) * 20; }
+    static bool otherEventsAt(int t)
     {
         return (t < 6000 && t % 37 == 0) || (t >= 23 && t < 6023 && (t - 23) % 37 == 0) ||
-               (t >= 1000 && t < 1600) || (t >= 2000 && t < 2300) || (t >= 6000 && t < 9000) || t == 6500 ||
-               t == 7000 || t == 7500 || t == 8100 || t == 8150 || t == 8200;
+               (t >= 1000 && t < 1600) || (t >= 6000 && t < 9000) || t == 6500 || t == 7000 || t == 7500 ||
+               t == 8100 || t == 8150 || t == 8200;
+    }
+
+    static bool hasEventAt(int t)
+    {
+        return otherEventsAt(t) || bendsAt(t);
     }
 };
 
 enum class Walk
 {
-    frameByFrame,          // one call per frame, as when an event arrives every frame
-    frameByFrameLooking,   // the same, looking at the voices after every frame
-    stretchesBetweenEvents // as the processor walks a block
+    frameByFrame,           // one call per frame, as when an event arrives every frame
+    frameByFrameLooking,    // the same, looking at the voices after every frame
+    stretchesBetweenEvents, // as the processor walks a block
+    bendLanes               // the same, with the runs of bends between other events as lanes
 };
 
 struct DenseRender
@@ -231,10 +241,20 @@ DenseRender renderDense(Walk walk)
         if (walk == Walk::stretchesBetweenEvents)
             while (next < n && !DensePerformance::hasEventAt(next))
                 ++next;
-        engine.renderFrames(out.left.data() + t, out.right.data() + t, next - t);
+        if (walk == Walk::bendLanes)
+        {
+            std::vector<PitchBendPoint> bends;
+            for (; next < n && !DensePerformance::otherEventsAt(next); ++next)
+                if (DensePerformance::bendsAt(next))
+                    bends.push_back({next - t, DensePerformance::bendValueAt(next)});
+            engine.renderFramesBending(out.left.data() + t, out.right.data() + t, next - t, 1, bends.data(),
+                                       static_cast<int>(bends.size()));
+        }
+        else
+            engine.renderFrames(out.left.data() + t, out.right.data() + t, next - t);
         if (walk == Walk::frameByFrameLooking)
             engine.voices().stringVoices();
-        if (walk != Walk::stretchesBetweenEvents)
+        if (walk == Walk::frameByFrame || walk == Walk::frameByFrameLooking)
         {
             const auto& observed = engine.voiceObservables();
             out.activeVoices.push_back(observed.activeVoices.load());
@@ -273,17 +293,22 @@ int firstDifference(const std::vector<float>& a, const std::vector<float>& b)
 
 // Frame-by-frame calls are partly served from frames rendered ahead of the clock: with events
 // cutting into those windows at every spacing, the output, the play records and the observables
-// stay exactly those of rendering each frame alone and of rendering the stretches between events.
+// stay exactly those of rendering each frame alone and of rendering the stretches between events,
+// also when the runs of a bend stream between other events are rendered with the bend as a lane.
 TEST(VoiceRenderReference, EventsEveryFrameMatchTheSameEventsRenderedInStretches)
 {
     const auto ahead = renderDense(Walk::frameByFrame);
     const auto alone = renderDense(Walk::frameByFrameLooking);
     const auto stretches = renderDense(Walk::stretchesBetweenEvents);
+    const auto lanes = renderDense(Walk::bendLanes);
 
     EXPECT_EQ(firstDifference(ahead.left, alone.left), -1);
     EXPECT_EQ(firstDifference(ahead.right, alone.right), -1);
     EXPECT_EQ(firstDifference(ahead.left, stretches.left), -1);
     EXPECT_EQ(firstDifference(ahead.right, stretches.right), -1);
+    EXPECT_EQ(firstDifference(ahead.left, lanes.left), -1);
+    EXPECT_EQ(firstDifference(ahead.right, lanes.right), -1);
+    EXPECT_EQ(sortedRecords(ahead.records), sortedRecords(lanes.records));
     EXPECT_GT(*std::max_element(ahead.left.begin(), ahead.left.end()), 0.01f);
 
     EXPECT_EQ(ahead.activeVoices, alone.activeVoices);

@@ -128,6 +128,18 @@ void playEveryPath(PlayRecordQueue* records)
                 midi.addEvent(juce::MidiMessage::pitchWheel(1, 9000 + 100 * i), 90 + i);
             });
     }
+    // A pitch bend at every frame over sounding notes, runs of it cut by notes and by a bend of another
+    // channel: the runs render with the bend as a lane.
+    for (int i = 0; i < 4; ++i)
+        block(
+            [&]
+            {
+                note(45 + i, 0);
+                for (int f = 1; f < 256; ++f)
+                    midi.addEvent(juce::MidiMessage::pitchWheel(f == 150 ? 2 : 1, 8192 + 30 * f - 2000 * i),
+                                  f);
+                note(52 + i, 100, 2);
+            });
 
     // A guitar change, tuning and capo changes, and every way of stopping.
     h.processor.overrideSampleSet(other.set.get());
