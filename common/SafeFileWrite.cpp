@@ -197,6 +197,8 @@ bool SafeFileWriter::write(const void* data, size_t size)
 {
     if (finished || !failure.ok())
         return false;
+    if (size == 0)
+        return true;
     if (buffered + size > bufferBytes && !drain(WriteStep::write))
         return false;
     if (size >= bufferBytes)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the test suite with address and undefined-behaviour sanitizers and runs it.
+# Builds the test suite with address and undefined-behaviour sanitizers and runs it; any finding
+# fails the run: a memory error, a leak at exit, undefined behaviour.
 # Usage: scripts/sanitizer-tests.sh [address,undefined | thread]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +11,21 @@ jobs=$(nproc 2>/dev/null || echo 2)
 flags="-fsanitize=$sanitizers -fno-omit-frame-pointer"
 
 bash scripts/install-deps.sh
+echo "==> Configuring ($build, Debug, -fsanitize=$sanitizers)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCORVEL_BUILD_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
+echo "==> Building with $jobs jobs"
 cmake --build "$build" -j "$jobs"
+
+echo "==> Running the tests under the sanitizers"
 cd "$build"
-UBSAN_OPTIONS=print_stacktrace=1 ctest -j "$jobs" --output-on-failure --timeout 1800
+# Undefined behaviour only prints by default; here it stops the test, so that it fails.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    # The editor's tests need a display: a virtual one serves them when there is none.
+    xvfb-run -a -s "-screen 0 1920x1200x24" ctest -j "$jobs" --output-on-failure --timeout 1800
+else
+    ctest -j "$jobs" --output-on-failure --timeout 1800
+fi

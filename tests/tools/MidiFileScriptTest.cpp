@@ -102,12 +102,9 @@ TEST(MidiFileScript, TracksMergedAndTicksTimedByTheTempoMap)
 
 TEST(MidiFileScript, SmpteTimeCountsFramesNotBeats)
 {
-    juce::MidiFile file;
-    file.setSmpteTimeFormat(25, 40); // 1000 ticks a second
-    juce::MidiMessageSequence track;
-    track.addEvent(at(juce::MidiMessage::noteOn(1, 60, 0.8f), 1500));
-    file.addTrack(track);
-    const auto bytes = writeMidi(file);
+    // 25 frames of 40 ticks: 1000 ticks a second; a note at tick 1500 (written by hand: the
+    // framework's own setter shifts a negative number).
+    const auto bytes = smf(0xe728, {{"MTrk", {0x8b, 0x5c, 0x90, 60, 100, 0, 0xff, 0x2f, 0}}});
     const auto result = readMidiScript(bytes.getData(), bytes.getSize(), "test");
     ASSERT_TRUE(result.error.isEmpty()) << result.error;
     ASSERT_EQ(result.script.midi.size(), 1u);

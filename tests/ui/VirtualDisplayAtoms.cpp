@@ -1,7 +1,8 @@
 // Without a window manager (a bare virtual display under test) the X server lacks the window
 // manager's atoms, and the framework then sends requests naming atom 0, which end the process.
 // Interning them before the framework opens its own connection makes windows usable in tests;
-// the connection stays open so that the server does not reset and forget them.
+// the connection stays open for the life of the process so that the server does not reset and
+// forget them, and is closed at its very end (the leak check would count it otherwise).
 
 #include <juce_core/juce_core.h>
 
@@ -24,9 +25,10 @@ struct WindowManagerAtoms
         using InternAtom = unsigned long (*)(void*, const char*, int);
         auto* open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
         auto* intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
-        if (open == nullptr || intern == nullptr)
+        close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+        if (open == nullptr || intern == nullptr || close == nullptr)
             return;
-        void* connection = open(display);
+        connection = open(display);
         if (connection == nullptr)
             return;
         for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE",
@@ -36,6 +38,16 @@ struct WindowManagerAtoms
                                  "_NET_WORKAREA", "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS"})
             intern(connection, name, 0);
     }
+
+    ~WindowManagerAtoms()
+    {
+        if (connection != nullptr)
+            close(connection);
+    }
+
+    using CloseDisplay = int (*)(void*);
+    CloseDisplay close = nullptr;
+    void* connection = nullptr;
 };
 
 const WindowManagerAtoms windowManagerAtoms;
