@@ -155,6 +155,36 @@ TEST(RenderProgramHostile, AFullDiskKeepsTheOldFileAndReportsTheFailure)
     }
 }
 
+// --remember-samples on a full disk used to leave samples.path empty: the root remembered before
+// is lost. Now the old file stays byte for byte and the run says why it could not be written.
+TEST(RenderProgramHostile, RememberingTheRootOnAFullDiskKeepsTheOldSamplesPath)
+{
+    const ScopedFolder scratch;
+    SmallFilesystem disk(scratch.folder.getChildFile("home"), "size=256k");
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.reasonNotMounted() << ": the full-disk case is not checked";
+    const auto home = disk.root();
+    const auto pathFile = home.getChildFile(".config/Halvern Audio/Halvern Corvel/samples.path");
+    ASSERT_TRUE(pathFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE(pathFile.replaceWithText("/the/root/remembered/before"));
+    juce::MemoryBlock before;
+    ASSERT_TRUE(pathFile.loadFileAsData(before));
+    ASSERT_TRUE(disk.fillLeaving(0));
+
+    const auto out = scratch.folder.getChildFile("out.wav");
+    const auto run =
+        runRender({"--chart", shortChart, "--tail", "0.5", "--samples", coreRoot().getFullPathName(),
+                   "--remember-samples", "--out", out.getFullPathName()},
+                  home);
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_EQ(errorLines(run), "corvel-render: samples.path was not written: Cannot write " +
+                                   pathFile.getFullPathName() + ": the disk is full.");
+    juce::MemoryBlock after;
+    ASSERT_TRUE(pathFile.loadFileAsData(after));
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(pathFile.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles, "*"), 1);
+}
+
 namespace
 {
 struct Child
