@@ -4,6 +4,7 @@
 # Usage: scripts/sanitizer-tests.sh [address,undefined | thread]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 
 sanitizers=${1:-address,undefined}
 build="build/sanitize-${sanitizers//,/-}"
@@ -20,8 +21,9 @@ cmake --build "$build" -j "$jobs"
 
 echo "==> Running the tests under the sanitizers"
 cd "$build"
-# Undefined behaviour only prints by default; here it stops the test, so that it fails.
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Undefined behaviour only prints by default; here it stops the test, so that it fails. What the
+# framework's own sources do is listed, with the reason, in tests/sanitizers/ubsan.supp.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     # The editor's tests need a display: a virtual one serves them when there is none.

@@ -1,12 +1,12 @@
 // Builds the chord database: every quality of the table, twelve roots, each root's shapes in voicing order.
 // The output is deterministic, so a test can rebuild it and compare it with the embedded copy.
 
+#include "common/SafeFileWrite.h"
 #include "tools/chordgen/ChordTable.h"
 #include "tools/chordgen/ShapeEnumeration.h"
 #include "tools/chordgen/ShapeSelection.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -145,12 +145,12 @@ int main(int argc, char** argv)
     std::ostringstream json;
     if (!chordgen::build(json, std::cerr))
         return 1;
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << json.str();
-    out.close();
-    if (!out)
+    const auto text = json.str();
+    const auto target =
+        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1]));
+    if (const auto written = rasmet::writeFileSafely(target, text.data(), text.size()); !written.ok())
     {
-        std::cerr << "chordgen: could not write " << argv[1] << "\n";
+        std::cerr << "chordgen: " << written.message() << "\n";
         return 1;
     }
     return 0;
