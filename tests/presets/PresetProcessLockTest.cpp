@@ -22,6 +22,18 @@ juce::String readLine(juce::ChildProcess& child)
     return line;
 }
 
+// Ends the other process when the test stops early: it would otherwise wait for a file that never
+// comes.
+struct EndsWithTheTest
+{
+    juce::ChildProcess& child;
+    ~EndsWithTheTest()
+    {
+        if (child.isRunning())
+            child.kill();
+    }
+};
+
 std::map<int, juce::String> readResults(juce::ChildProcess& child)
 {
     std::map<int, juce::String> results;
@@ -36,18 +48,24 @@ TEST(PresetProcessLock, ASaveWaitsForAnotherProcessHoldingTheFolder)
 {
     TemporaryFolder temp;
     const auto folder = temp.child("Presets");
-    juce::ChildProcess holder;
-    ASSERT_TRUE(holder.start(juce::StringArray{CORVEL_PRESET_SAVER, "hold", folder.getFullPathName(), "3000"},
-                             juce::ChildProcess::wantStdOut));
-    ASSERT_EQ(readLine(holder), "held");
-
+    const auto release = temp.child("release");
     CorvelProcessor processor(folder);
     auto& presets = processor.userPresets();
+
+    // The other process holds the lock until told to let go, however long this one takes.
+    juce::ChildProcess holder;
+    const EndsWithTheTest ends{holder};
+    ASSERT_TRUE(holder.start(
+        juce::StringArray{CORVEL_PRESET_SAVER, "hold", folder.getFullPathName(), release.getFullPathName()},
+        juce::ChildProcess::wantStdOut));
+    ASSERT_EQ(readLine(holder), "held");
+
     EXPECT_EQ(presets.savePreset("Blocked", presets.currentStateForSaving(), false).getErrorMessage(),
               "Another instance is saving presets. Try again.");
     EXPECT_FALSE(folder.getChildFile("Blocked.hcorvel").exists());
 
-    ASSERT_TRUE(holder.waitForProcessToFinish(10000));
+    ASSERT_TRUE(release.create());
+    ASSERT_TRUE(holder.waitForProcessToFinish(120000));
     EXPECT_EQ(holder.getExitCode(), 0u);
     EXPECT_TRUE(presets.savePreset("Blocked", presets.currentStateForSaving(), false).wasOk());
     removeFolderLockFile(processor.getName(), folder);
@@ -63,6 +81,7 @@ TEST(PresetProcessLock, TwoProcessesSavingTheSameNamesNeverBothWrite)
     // The other process saves "take 0".."take 29", this one "TAKE 0".."TAKE 29", at the same time.
     // Without the lock both could pass the collision check and leave two files for one preset.
     juce::ChildProcess other;
+    const EndsWithTheTest ends{other};
     ASSERT_TRUE(other.start(juce::StringArray{CORVEL_PRESET_SAVER, "save", folder.getFullPathName(),
                                               go.getFullPathName(), "take ", juce::String(count)},
                             juce::ChildProcess::wantStdOut));
@@ -79,7 +98,7 @@ TEST(PresetProcessLock, TwoProcessesSavingTheSameNamesNeverBothWrite)
         mine[i] = result.wasOk() ? juce::String("ok") : result.getErrorMessage();
     }
     const auto theirs = readResults(other);
-    ASSERT_TRUE(other.waitForProcessToFinish(20000));
+    ASSERT_TRUE(other.waitForProcessToFinish(120000));
     ASSERT_EQ(theirs.size(), static_cast<size_t>(count));
 
     const auto files = folder.findChildFiles(juce::File::findFiles, false);
