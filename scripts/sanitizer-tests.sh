@@ -26,8 +26,9 @@ cd "$build"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    # The editor's tests need a display: a virtual one serves them when there is none.
-    xvfb-run -a -s "-screen 0 1920x1200x24" ctest -j "$jobs" --output-on-failure --timeout 1800
+    # The editor's tests need a display: a virtual one serves them when there is none. It must not
+    # reset between two test processes (it would drop the next one's first connection).
+    xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest -j "$jobs" --output-on-failure --timeout 1800
 else
     ctest -j "$jobs" --output-on-failure --timeout 1800
 fi

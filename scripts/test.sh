@@ -18,8 +18,9 @@ cmake --build "$build" -j "$jobs"
 echo "==> Running the tests"
 cd "$build"
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    # The editor's tests need a display: a virtual one serves them when there is none.
-    xvfb-run -a -s "-screen 0 1920x1200x24" ctest -j "$jobs" --output-on-failure --timeout 900
+    # The editor's tests need a display: a virtual one serves them when there is none. It must not
+    # reset between two test processes (it would drop the next one's first connection).
+    xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest -j "$jobs" --output-on-failure --timeout 900
 else
     ctest -j "$jobs" --output-on-failure --timeout 900
 fi

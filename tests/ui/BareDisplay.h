@@ -5,8 +5,9 @@
 namespace rasmet::test
 {
 
-// Lets the framework open windows (dialogs, message boxes) on a virtual display that runs no window
-// manager. Call before the first window of the process opens.
+// Lets the framework open windows (dialogs, message boxes, menus) on a virtual display that runs no
+// window manager. Every test process of the editor's tests does this once as it loads; calling it
+// again does nothing.
 void prepareBareDisplay();
 
 } // namespace rasmet::test
