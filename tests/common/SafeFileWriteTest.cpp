@@ -4,6 +4,7 @@
 
 #include "common/SafeFileWrite.h"
 #include "common/FileIdentity.h"
+#include "support/Patience.h"
 #include "support/SmallFilesystem.h"
 #include "support/TemporaryFolder.h"
 
@@ -272,8 +273,11 @@ TEST(SafeFileWrite, PipesAndDevicesAreWrittenInPlaceOtherSpecialFilesRefused)
                 received += juce::String::fromUTF8(bytes, static_cast<int>(got));
             ::close(fd);
         });
-    for (int i = 0; i < 500 && !(result = writeFileSafely(fifo, juce::String("streamed"))).ok(); ++i)
-        juce::Thread::sleep(2); // until the reader has the pipe open
+    // Until the reader has the pipe open; a reader never served would wait in its open for ever.
+    const auto giveUp = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(test::patienceMs);
+    while (!(result = writeFileSafely(fifo, juce::String("streamed"))).ok() &&
+           juce::Time::getMillisecondCounter() < giveUp)
+        juce::Thread::sleep(2);
     reader.join();
     EXPECT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(received, "streamed");

@@ -1,6 +1,7 @@
 // Loads the built VST3 bundle through the framework's plug-in hosting, exactly as a DAW does.
 #include "core/CorvelProcessor.h"
 #include "support/ExpectedParameters.h"
+#include "support/Patience.h"
 #include "tools/support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +147,8 @@ TEST_F(Vst3Host, ReportsTheEffectChainsLatencyAfterPrepare)
     plugin->setPlayConfigDetails(0, 2, 48000.0, 512);
     plugin->prepareToPlay(48000.0, 512);
     // The plug-in announces its latency through the host's message loop after activation.
-    EXPECT_TRUE(rasmet::pumpMessagesUntil([&] { return plugin->getLatencySamples() == expected; }))
+    EXPECT_TRUE(rasmet::pumpMessagesUntil([&] { return plugin->getLatencySamples() == expected; },
+                                          rasmet::test::patienceMs))
         << "host sees " << plugin->getLatencySamples() << ", processor reports " << expected;
     plugin->releaseResources();
 }

@@ -3,6 +3,7 @@
 #include "common/SafeFileWrite.h"
 
 #include "samples/FixtureRoot.h"
+#include "support/Patience.h"
 #include "support/ThreadCount.h"
 
 #include <gtest/gtest.h>
@@ -281,7 +282,7 @@ TEST(SampleLibrary, DestroyingDuringALoadStopsTheLoader)
     EXPECT_EQ(test::processThreadCount(), before + 1) << "the loader runs";
     library.reset();
     // The framework detaches its threads: the system thread ends a moment after the loader returns.
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    const auto deadline = juce::Time::getMillisecondCounter() + test::patienceMs;
     while (test::processThreadCount() != before && juce::Time::getMillisecondCounter() < deadline)
         juce::Thread::sleep(1);
     EXPECT_EQ(test::processThreadCount(), before) << "the loader has ended, not merely been asked to";

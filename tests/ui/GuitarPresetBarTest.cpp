@@ -87,8 +87,7 @@ struct PresetBarInWindow : PresetBar
                 for (int i = 0; i < juce::Desktop::getInstance().getNumComponents() && found == nullptr; ++i)
                     search(*juce::Desktop::getInstance().getComponent(i));
                 return found != nullptr;
-            },
-            1000);
+            });
         return found;
     }
     void answer(juce::AlertWindow& dialog, const juce::String& button)

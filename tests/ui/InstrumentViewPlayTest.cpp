@@ -319,24 +319,24 @@ TEST_F(InstrumentViewPlay, SavingATuningUnderARejectedNameWarnsAndKeepsTheList)
     };
 
     find<juce::Button>("save-tuning").triggerClick();
-    ASSERT_TRUE(pumpMessagesUntil([&] { return dialog("Save tuning") != nullptr; }));
+    ASSERT_TRUE(pumpMessagesUntil([&] { return dialog("Save tuning") != nullptr; }, patienceMs));
     auto* window = dialog("Save tuning");
     EXPECT_EQ(window->getTextEditorContents("name"), "My tuning");
     EXPECT_NE(dynamic_cast<CorvelLook*>(&window->getLookAndFeel()), nullptr) << "the instrument's look";
     window->getTextEditor("name")->setText(processor.tuningStore().entries()[0].name);
     press(*window, "Save");
-    ASSERT_TRUE(pumpMessagesUntil([&] { return dialog("Could not save tuning") != nullptr; }));
+    ASSERT_TRUE(pumpMessagesUntil([&] { return dialog("Could not save tuning") != nullptr; }, patienceMs));
     EXPECT_NE(dynamic_cast<CorvelLook*>(&dialog("Could not save tuning")->getLookAndFeel()), nullptr);
     EXPECT_EQ(presets.getNumItems(), before);
     if (auto* warning = dialog("Could not save tuning"))
         warning->exitModalState(0);
 
     find<juce::Button>("save-tuning").triggerClick();
-    ASSERT_TRUE(pumpMessagesUntil([&] { return dialog("Save tuning") != nullptr; }));
+    ASSERT_TRUE(pumpMessagesUntil([&] { return dialog("Save tuning") != nullptr; }, patienceMs));
     window = dialog("Save tuning");
     window->getTextEditor("name")->setText("View test drop D");
     press(*window, "Save");
-    EXPECT_TRUE(pumpMessagesUntil([&] { return presets.getNumItems() == before + 1; }));
+    EXPECT_TRUE(pumpMessagesUntil([&] { return presets.getNumItems() == before + 1; }, patienceMs));
     EXPECT_EQ(presets.getItemText(before), "View test drop D");
     EXPECT_TRUE(processor.tuningStore().userFile().deleteFile());
 }

@@ -104,8 +104,7 @@ TEST_F(Navigator, StepsWrapAroundAndSkipTheProjectItem)
         changes = 0;
         tap(c.direction > 0 ? navigator.getNextButton() : navigator.getBackButton());
         EXPECT_EQ(box.getSelectedId(), c.expected) << c.selected << " by " << c.direction;
-        EXPECT_TRUE(pumpUntil([this] { return changes == 1; }, 1000))
-            << "the box is told, and loads the sound";
+        EXPECT_TRUE(pumpUntil([this] { return changes == 1; })) << "the box is told, and loads the sound";
     }
 }
 

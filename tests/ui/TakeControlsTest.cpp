@@ -35,7 +35,7 @@ struct TakeControlsInView : ViewFixture
         processor.prepareToPlay(48000.0, 512);
         pumpMessagesUntil(
             [&] { return processor.sampleLibrary().getSampleSet(processor.sampleSetIndex()) != nullptr; },
-            10000);
+            patienceMs);
     }
     ~TakeControlsInView() override { processor.releaseResources(); }
 
@@ -80,7 +80,7 @@ TEST_F(TakeControlsInView, RecordingAndExportingWriteWhatWasPlayedInTheHostsTemp
     ASSERT_TRUE(processor.takeRunning());
     HostClockHead head;
     play(200, {10, 60, 110}, &head);
-    pumpMessagesUntil([&] { return status().startsWith("Recording: 15"); }, 3000);
+    pumpMessagesUntil([&] { return status().startsWith("Recording: 15"); }, patienceMs);
     EXPECT_EQ(status(), "Recording: 15 notes");
     click("take-record");
     EXPECT_FALSE(processor.takeRunning());
@@ -135,7 +135,7 @@ TEST_F(TakeControlsInView, AFullQueueIsReportedAndTheExportCountsTheLostNotes)
     play(2, {1}, nullptr);
     for (std::size_t i = 0; i < notation::TakeRecorder::queueCapacity; ++i)
         queue.push(start);
-    pumpMessagesUntil([&] { return status().startsWith("Queue full"); }, 3000);
+    pumpMessagesUntil([&] { return status().startsWith("Queue full"); }, patienceMs);
     EXPECT_TRUE(status().startsWith("Queue full: ")) << status();
     const auto result =
         find<TakeControls>("take-controls").exportTo(notation::TakeFormat::textTab, folder.child("t.txt"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CorvelProcessor.h"
+#include "support/Patience.h"
 #include "tools/support/MessagePump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -99,7 +100,7 @@ inline void typeIntoTextBox(juce::Slider& slider, const juce::String& text)
         editor->keyPressed(juce::KeyPress(0, {}, character));
     editor->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     // Return reaches the box as a posted message.
-    pumpMessagesUntil([box] { return box->getCurrentTextEditor() == nullptr; });
+    pumpMessagesUntil([box] { return box->getCurrentTextEditor() == nullptr; }, patienceMs);
 }
 
 // The editor events posted since the last call, taken from the processor's queue unperformed.

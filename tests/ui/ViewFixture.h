@@ -5,6 +5,7 @@
 #include "core/SharedSampleLibrary.h"
 #include "samples/FixtureRoot.h"
 #include "samples/SampleLibrary.h"
+#include "support/Patience.h"
 #include "support/TemporaryFolder.h"
 #include "tools/support/MessagePump.h"
 #include "ui/CorvelEditor.h"
@@ -41,7 +42,7 @@ inline SampleLibrary& loadedTestLibrary()
         prepareBareDisplay();
         auto shared = acquireSharedSampleLibrary();
         shared->waitForSampleSet(SampleLibrary::slotCount - 1);
-        pumpMessagesUntil([&] { return !shared->isLoading(); }, 20000);
+        pumpMessagesUntil([&] { return !shared->isLoading(); }, patienceMs);
         return shared;
     }();
     return *library;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Patience.h"
 #include "tools/support/MessagePump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,8 +19,9 @@ public:
         component.addToDesktop(0);
         component.setVisible(true);
         component.toFront(true);
-        pumpMessagesUntil(
-            [this] { return component.getPeer() != nullptr && component.getPeer()->isFocused(); }, 1000);
+        pumpMessagesUntil([this]
+                          { return component.getPeer() != nullptr && component.getPeer()->isFocused(); },
+                          patienceMs);
     }
     ~TestWindow()
     {
@@ -36,7 +38,7 @@ public:
                 return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0 &&
                        !menuShowing();
             },
-            1000);
+            patienceMs);
     }
 
     // A popup menu window is on the desktop.
@@ -96,7 +98,7 @@ inline void pump(int milliseconds = 50)
 }
 
 // Pending messages until the condition holds; false when it never did within the time.
-inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 2000)
+inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = patienceMs)
 {
     return pumpMessagesUntil(condition, timeoutMs);
 }
