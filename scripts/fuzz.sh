@@ -17,7 +17,8 @@ case "$target" in
     StateRestoreFuzz) max_len=262144 ;;       # a preset's state, with room for deep nesting
     ExternalMapFuzz | LeadMapFuzz) max_len=262144 ;;
     TuningFileFuzz) max_len=262144 ;;
-    MidiFileFuzz | RecordingFuzz) max_len=65536 ;;
+    MidiFileFuzz | RecordingFuzz | SampleDecodingFuzz) max_len=65536 ;;
+    SfzInstrumentFuzz) max_len=65536 ;;
     *) max_len=4096 ;;
 esac
 

@@ -78,6 +78,20 @@ bool move(const juce::File& from, const juce::File& to)
 }
 #endif
 
+// Removes the folders named `prefix` + process id + "-..." whose process no longer runs.
+void removeAbandoned(const juce::File& folder, const juce::String& prefix)
+{
+    if (!folder.isDirectory())
+        return;
+    for (const auto& name : filesystem::namesStartingWith(folder, prefix))
+    {
+        const auto pid = name.substring(prefix.length()).upToFirstOccurrenceOf("-", false, false);
+        if (pid.isNotEmpty() && pid.containsOnly("0123456789") && pid.length() <= 10 &&
+            !filesystem::processIsRunning(pid.getIntValue()))
+            folder.getChildFile(name).deleteRecursively();
+    }
+}
+
 } // namespace
 
 RootReplacement::RootReplacement(const juce::File& target) : root(target) {}
@@ -96,27 +110,26 @@ juce::String RootReplacement::begin()
     if (!parent.createDirectory())
         return "Cannot create " + parent.getFullPathName();
     // New roots that ended processes left half written (a power cut, a kill) go first.
-    const auto prefix = "." + root.getFileName() + ".new-";
-    for (const auto& name : filesystem::namesStartingWith(parent, prefix))
-    {
-        const auto pid = name.substring(prefix.length()).upToFirstOccurrenceOf("-", false, false);
-        if (pid.isNotEmpty() && pid.containsOnly("0123456789") && pid.length() <= 10 &&
-            !filesystem::processIsRunning(pid.getIntValue()))
-            parent.getChildFile(name).deleteRecursively();
-    }
+    const auto inside = juce::String(".corvel-new-"), beside = "." + root.getFileName() + ".new-";
+    removeAbandoned(root, inside);
+    removeAbandoned(parent, beside);
+    // Inside an existing root the new model folders are on its file system, which a root that is
+    // a mount point of its own needs; a new root is made beside where it will be.
+    const auto home = root.isDirectory() ? root : parent;
+    const auto prefix = root.isDirectory() ? inside : beside;
     for (int attempt = 0; attempt < 16; ++attempt)
     {
         const auto candidate =
-            parent.getChildFile(prefix + juce::String(filesystem::currentProcessId()) + "-" +
-                                juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
+            home.getChildFile(prefix + juce::String(filesystem::currentProcessId()) + "-" +
+                              juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
         if (candidate.exists())
             continue;
         if (!candidate.createDirectory())
-            return "Cannot create a folder beside " + root.getFullPathName();
+            return "Cannot create a folder in " + home.getFullPathName();
         staging = candidate;
         return {};
     }
-    return "Cannot create a folder beside " + root.getFullPathName();
+    return "Cannot create a folder in " + home.getFullPathName();
 }
 
 juce::String RootReplacement::commit(const juce::StringArray& modelFolders)

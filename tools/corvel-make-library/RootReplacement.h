@@ -5,10 +5,10 @@
 namespace rasmet::demo
 {
 
-// A samples root built in a new folder beside the old one and moved in at the end. Until `commit`
-// the old root is untouched, so a failure, a full disk or an interrupt only removes the new folder;
-// `commit` swaps each model folder in with one rename. One thread uses it; the writer's threads
-// only write below `folder()`.
+// A samples root built in a new hidden folder (inside the old root, or beside where a new one will
+// be) and moved in at the end. Until `commit` the old root is untouched, so a failure, a full disk
+// or an interrupt only removes the new folder; `commit` swaps each model folder in with one rename. One
+// thread uses it; the writer's threads only write below `folder()`.
 class RootReplacement
 {
 public:

@@ -98,6 +98,7 @@ TEST(SfzImport, EveryModelLoadsFromTheImportedRoot)
                   juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
               1);
     EXPECT_EQ(r.folder.get().getNumberOfChildFiles(juce::File::findFilesAndDirectories, ".*"), 0);
+    EXPECT_EQ(r.root.getNumberOfChildFiles(juce::File::findFilesAndDirectories, ".*"), 0);
 }
 
 // A slot the source lacks is shifted from the nearest recording to its own pitch: 3 cents at most,
