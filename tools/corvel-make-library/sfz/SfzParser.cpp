@@ -153,7 +153,7 @@ juce::String Parser::parseTokens(const std::string& text, const juce::String& na
         }
     }
     if (!result.error.empty())
-        return name + ":" + juce::String(result.line) + ": " + juce::String(result.error);
+        return name + ":" + juce::String(result.line) + ": " + toText(result.error);
     return {};
 }
 

@@ -10,6 +10,16 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
+// A character in a message: itself when it is printable ASCII, else its byte value.
+std::string describe(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127)
+        return "character '" + std::string(1, c) + "'";
+    static const char* digits = "0123456789ABCDEF";
+    return std::string("byte 0x") + digits[byte >> 4] + digits[byte & 15];
+}
+
 bool isNameChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
@@ -35,7 +45,7 @@ public:
             else if (isNameChar(c))
                 readOpcode();
             else
-                fail("unexpected character '" + std::string(1, c) + "'");
+                fail("unexpected " + describe(c));
         }
         return std::move(result);
     }
