@@ -12,10 +12,13 @@
 #include "core/SharedSampleLibrary.h"
 #include "core/TailLength.h"
 #include "engine/ChordShapeCache.h"
+#include "engine/PatternClip.h"
 #include "harmony/NoteNames.h"
+#include "notation/StringMidiFile.h"
 #include "notation/TabScore.h"
 #include "presets/FactorySounds.h"
 #include "rhythm/FactoryPatterns.h"
+#include "rhythm/PatternFile.h"
 #include "rhythm/PatternText.h"
 #include "samples/SampleLibrary.h"
 
@@ -61,6 +64,7 @@ CorvelProcessor::CorvelProcessor(juce::File presetFolder)
       parameters(*this, nullptr, stateIds::root, createParameterLayout(harmonyChoiceNames(chords))),
       values(parameters), presets(parameters, ".hcorvel", rasmet::factorySoundNames(),
                                   olderSchemaParameterCounts(), std::move(presetFolder)),
+      patterns(presets.getProductName(), presets.folder().getSiblingFile("Patterns")),
       effects(std::make_unique<EffectChain>(values))
 {
     for (size_t i = 0; i < hostParameters.size(); ++i)
@@ -540,6 +544,35 @@ juce::String CorvelProcessor::setRhythmPattern(const PatternRecord& record, bool
     pattern.steps = patternText(read.steps);
     patternForAudio.write(read.steps);
     return {};
+}
+
+juce::MemoryBlock CorvelProcessor::rhythmPatternMidiFile() const
+{
+    const auto record = rhythmPattern();
+    const auto settings = gatherPerformanceSettings(values, legacyDynamics());
+    const double bpm = currentTempo();
+    const auto shape = currentChordShape();
+    const auto clip = patternClip(readPatternText(record.steps).steps, shape, settings, bpm);
+
+    notation::PlayedTake take;
+    for (const auto& n : clip.notes)
+    {
+        notation::PlayedNote note;
+        note.startSeconds = n.startSeconds;
+        note.endSeconds = n.endSeconds;
+        note.string = n.string;
+        note.fret = n.fret;
+        note.note = n.note;
+        note.loudness = n.velocity;
+        note.chordNote = true;
+        note.stroke = n.stroke;
+        note.direction = n.direction;
+        take.notes.push_back(note);
+    }
+    notation::MusicTimeline timeline;
+    timeline.tempo = {notation::TempoPoint{0.0, 0.0, bpm}};
+    timeline.lengthSeconds = clip.lengthSeconds;
+    return notation::stringMidiFile(timeline, take, {{record.name, 0.0}});
 }
 
 int CorvelProcessor::liveFret(int string) const noexcept

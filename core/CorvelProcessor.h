@@ -12,6 +12,7 @@
 #include "notation/TakeRecorder.h"
 #include "presets/EffectPresets.h"
 #include "presets/GuitarPresets.h"
+#include "presets/UserPatterns.h"
 #include "rhythm/PatternRecord.h"
 #include "rhythm/RhythmPattern.h"
 
@@ -100,6 +101,10 @@ public:
     // whenever the keys are not playing it; let go, it stops at its next step. A Stop lets go.
     void holdRhythm(bool hold) noexcept { rhythmHoldRequested.store(hold, std::memory_order_relaxed); }
     bool rhythmHeld() const noexcept { return rhythmHoldRequested.load(std::memory_order_relaxed); }
+    // The current pattern over the current chord, one pass at the tempo in use, as a per-string MIDI
+    // file (channel 1 = high E ... 6 = low E): what the editor hands a host by drag and drop.
+    juce::MemoryBlock rhythmPatternMidiFile() const;
+    UserPatterns& userPatterns() noexcept { return patterns; }
     // The pattern cell the player played last, -1 while it is silent.
     int rhythmCell() const noexcept { return engine.rhythmCell(); }
     // The chord named from the keys (chord recognition), if one is.
@@ -211,6 +216,7 @@ private:
     ParameterValues values;
     std::array<juce::RangedAudioParameter*, parameterCount> hostParameters{};
     GuitarPresets presets;
+    UserPatterns patterns;
 
     // Editor page indices, kept in the state document.
     std::atomic<int> fxPageIndex{0};

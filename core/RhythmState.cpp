@@ -1,6 +1,7 @@
 #include "core/RhythmState.h"
 
 #include "common/InstrumentState.h"
+#include "rhythm/PatternFile.h"
 #include "rhythm/PatternText.h"
 
 namespace rasmet
@@ -10,18 +11,7 @@ namespace
 const juce::Identifier nameId{"name"};
 const juce::Identifier styleId{"style"};
 const juce::Identifier stepsId{"steps"};
-constexpr int longestLabel = 64;
 } // namespace
-
-bool isValidPatternLabel(const juce::String& text)
-{
-    if (text.isEmpty() || text.length() > longestLabel || text.trim() != text)
-        return false;
-    for (auto c : text)
-        if (c < ' ' || c == 127)
-            return false;
-    return true;
-}
 
 void writeRhythmElement(juce::ValueTree& tree, const PatternRecord& pattern)
 {

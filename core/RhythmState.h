@@ -22,7 +22,4 @@ void writeRhythmElement(juce::ValueTree& tree, const PatternRecord& pattern);
 std::optional<PatternRecord> takeRhythmElement(juce::ValueTree& tree, const PatternRecord& feel,
                                                bool& present);
 
-// A pattern name or style: 1 to 64 printable characters, no surrounding spaces.
-bool isValidPatternLabel(const juce::String& text);
-
 } // namespace rasmet

@@ -11,6 +11,7 @@
 #include "engine/PitchBend.h"
 #include "engine/RhythmPlayer.h"
 #include "engine/SongPosition.h"
+#include "engine/StrokeNotes.h"
 #include "engine/StrumLaws.h"
 #include "engine/VoiceEngine.h"
 #include "harmony/ChordRecognition.h"
@@ -107,6 +108,7 @@ private:
     static StrokeDirection strokeDirection(int direction, bool pick) noexcept;
     void strum(int direction, bool pick, int key, int channel, int skipMask, float velocity, StrokeId stroke,
                bool muted = false) noexcept;
+    StrokeRequest strokeRequest(int key, int channel, float velocity, StrokeId stroke) const noexcept;
     // `pressed` went down and made `key` the chord key (the same key, or the lowest of a named chord).
     void chordKeyOn(int pressed, int key, int channel, float keyVelocity, float rawVelocity) noexcept;
     void zoneKeyOn(int key, int channel, float keyVelocity, float rawVelocity) noexcept;
@@ -122,7 +124,6 @@ private:
     void tickArpeggiator() noexcept;
     void tickRhythm() noexcept;
     void playStep(const RhythmPlayer::Due& due) noexcept;
-    void pluckString(int string, int key, int channel, float velocity) noexcept;
     void dampChord() noexcept;
     void endRhythm(RhythmPlayer::Source source) noexcept;
     void releaseKeyChordNotes(bool onlyUnheld) noexcept;

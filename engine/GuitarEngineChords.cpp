@@ -30,9 +30,7 @@ void GuitarEngine::strumChord(int direction, bool pickChord, int note, int chann
 
 StrokeDirection GuitarEngine::strokeDirection(int direction, bool pick) noexcept
 {
-    if (pick)
-        return StrokeDirection::pick;
-    return direction < 0 ? StrokeDirection::up : StrokeDirection::down;
+    return strokeDirectionOf(direction, pick);
 }
 
 StrokeId GuitarEngine::beginStroke(StrokeDirection direction) noexcept
@@ -47,46 +45,32 @@ void GuitarEngine::strum(int direction, bool pick, int key, int channel, int ski
                          StrokeId stroke, bool muted) noexcept
 {
     const ChordShape shape = currentChordShape();
-    const StrokeKind kind =
-        pick ? StrokeKind::pickChord : (direction < 0 ? StrokeKind::strumUp : StrokeKind::strumDown);
-    const StringOrder order = pick ? pickOrder(shape.frets, shape.openNotes, current.pattern, random)
-                                   : strumOrder(shape.frets, shape.openNotes, direction);
-    const int n = order.count;
-    const double rate = voiceLayer.sampleRate();
-    const double human = std::clamp(static_cast<double>(current.human), 0.0, 1.0);
-    const double spread = ((random.next() - 0.5) * human * 0.08 + 1.0) *
-                          std::max(0.0, static_cast<double>(current.strumMs)) * 0.001 * rate;
-    const double step = stepLength();
-    const double jitterScale = human * rate * (pick ? 0.008 : 0.004);
-    const auto now = clock();
-    std::int64_t previous = now;
+    StrokeRequest request = strokeRequest(key, channel, velocity, stroke);
+    request.direction = direction;
+    request.pick = pick;
+    request.muted = muted;
+    request.skipMask = skipMask;
+    std::array<NoteEvent, 10> notes;
+    const int count = strokeNotes(shape, request, random, notes);
+    for (int i = 0; i < count; ++i)
+        queue.push(notes[static_cast<std::size_t>(i)]);
+}
 
-    for (int i = 0; i < n; ++i)
-    {
-        const int s = order[i];
-        if ((skipMask & (1 << s)) != 0)
-            continue;
-        const double offset = pick ? step * i : strumOffset(spread, i, n);
-        const double jitter = i == 0 ? 0.0 : (random.next() - 0.5) * jitterScale;
-        const auto time = std::max(now + static_cast<std::int64_t>(std::max(offset + jitter, 0.0)), previous);
-        previous = time;
-
-        const float loudness = strokeLoudness(kind, i, s);
-        const float humanised = static_cast<float>(1.0 + (random.next() - 0.5) * human * 0.12);
-        NoteEvent e;
-        e.time = time;
-        e.string = s;
-        e.note = noteOf(shape, s);
-        e.key = key;
-        e.channel = std::clamp(channel, 1, engineConfig::channelCount);
-        e.velocity = std::clamp(humanised * loudness * velocity, 0.008f, 1.0f);
-        e.brightness = strokeBrightness(kind) + (muted ? engineConfig::mutedBrightness : 0.0f);
-        e.chordNote = true;
-        e.stroke = stroke;
-        e.direction = strokeDirection(direction, pick);
-        e.muted = muted;
-        queue.push(e);
-    }
+StrokeRequest GuitarEngine::strokeRequest(int key, int channel, float velocity,
+                                          StrokeId stroke) const noexcept
+{
+    StrokeRequest r;
+    r.velocity = velocity;
+    r.human = current.human;
+    r.strumMs = current.strumMs;
+    r.sampleRate = voiceLayer.sampleRate();
+    r.pickStepFrames = stepLength();
+    r.pickPattern = current.pattern;
+    r.now = clock();
+    r.key = key;
+    r.channel = channel;
+    r.stroke = stroke;
+    return r;
 }
 
 void GuitarEngine::chordKeyOn(int pressed, int k, int channel, float keyVelocity, float rawVelocity) noexcept

@@ -50,76 +50,39 @@ void GuitarEngine::playStep(const RhythmPlayer::Due& due) noexcept
     const int channel = fromKeys && chord.lastKey >= 0 ? chord.lastKeyChannel : 1;
     // The held key's velocity through the pick strength, as the arpeggiator takes it; the parameter
     // chord plays at the pick strength, as the strum buttons do.
-    float velocity =
+    const float velocity =
         fromKeys ? std::clamp(current.velocity * chord.lastKeyVelocity / (100.0f / 127.0f), 0.008f, 1.0f)
                  : current.velocity;
-    if (due.step.soft)
-        velocity *= engineConfig::softStepStrength;
-    if (due.step.accent)
-        velocity *= engineConfig::accentStrength;
-
-    const auto strike = [&](int direction, bool pick, bool muted = false) {
-        strum(direction, pick, key, channel, 0, velocity, beginStroke(strokeDirection(direction, pick)),
-              muted);
-    };
-    switch (due.step.kind)
+    const auto action = stepAction(due.step, due.handDown, currentChordShape());
+    const float strength = velocity * action.strength;
+    switch (action.kind)
     {
-    case StepKind::down:
-        strike(+1, false);
-        break;
-    case StepKind::up:
-        strike(-1, false);
-        break;
-    case StepKind::mute:
-        strike(due.handDown ? +1 : -1, false, true);
-        break;
-    case StepKind::pick:
-        strike(+1, true);
-        break;
-    case StepKind::bass:
-    case StepKind::alternateBass:
+    case StepAction::Kind::strum:
+    case StepAction::Kind::pick:
     {
-        const ChordShape shape = currentChordShape();
-        const StringOrder low = strumOrder(shape.frets, shape.openNotes, +1);
-        const int entry = due.step.kind == StepKind::alternateBass && low.count >= 2 ? 1 : 0;
-        if (low.count > 0)
-            pluckString(low[entry], key, channel, velocity);
+        const bool pick = action.kind == StepAction::Kind::pick;
+        strum(action.direction, pick, key, channel, 0, strength,
+              beginStroke(strokeDirection(action.direction, pick)), action.muted);
         break;
     }
-    case StepKind::string:
-        pluckString(due.step.string, key, channel, velocity);
+    case StepAction::Kind::pluck:
+    {
+        NoteEvent e;
+        if (pluckNote(currentChordShape(), action.string, strokeRequest(key, channel, strength, 0), random,
+                      e))
+        {
+            e.stroke = beginStroke(StrokeDirection::pick);
+            queue.push(e);
+        }
         break;
-    case StepKind::stop:
+    }
+    case StepAction::Kind::damp:
         dampChord();
         break;
-    case StepKind::rest:
+    case StepAction::Kind::none:
     default:
         break;
     }
-}
-
-void GuitarEngine::pluckString(int s, int key, int channel, float velocity) noexcept
-{
-    if (s < 0 || s >= engineConfig::stringCount)
-        return;
-    const ChordShape shape = currentChordShape();
-    const auto at = static_cast<std::size_t>(s);
-    if (!stringSounds(shape.frets[at], shape.openNotes[at]))
-        return;
-    const double human = std::clamp(static_cast<double>(current.human), 0.0, 1.0);
-    const float humanised = static_cast<float>(1.0 + (random.next() - 0.5) * human * 0.12);
-    NoteEvent e;
-    e.time = clock();
-    e.string = s;
-    e.note = shape.frets[at] + shape.openNotes[at];
-    e.key = key;
-    e.channel = std::clamp(channel, 1, engineConfig::channelCount);
-    e.velocity = std::clamp(humanised * strokeLoudness(StrokeKind::pickChord, 0, s) * velocity, 0.008f, 1.0f);
-    e.brightness = strokeBrightness(StrokeKind::pickChord);
-    e.chordNote = true;
-    e.direction = StrokeDirection::pick;
-    e.stroke = beginStroke(e.direction);
-    queue.push(e);
 }
 
 void GuitarEngine::dampChord() noexcept
