@@ -33,7 +33,7 @@ inline constexpr int currentStateSchema = 9;
 // A document is a few kilobytes; a preset's is at most 256 KiB. Larger blocks are refused unread.
 inline constexpr int maximumStateBlockBytes = 1024 * 1024;
 inline constexpr int fxPageCount = 7;
-inline constexpr int performancePageCount = 5;
+inline constexpr int performancePageCount = 6;
 
 // How many of the layout's first parameters each schema version 1..9 had. Version 2 added the
 // humbucker guitar, 3 the distortion pedal, 4 the S-style guitar, 5 the T-style guitar with its

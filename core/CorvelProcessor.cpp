@@ -146,8 +146,9 @@ void CorvelProcessor::readPlayHead(PerformanceSettings& settings, SongPosition& 
         signature && signature->numerator > 0 && signature->denominator > 0)
     {
         song.hasTimeSignature = true;
-        song.numerator = signature->numerator;
-        song.denominator = signature->denominator;
+        song.numerator = juce::jlimit(1, 64, signature->numerator);
+        song.denominator = juce::jlimit(1, 64, signature->denominator);
+        songMeter.store(song.numerator << 8 | song.denominator, std::memory_order_relaxed);
     }
 }
 

@@ -105,6 +105,12 @@ public:
     // file (channel 1 = high E ... 6 = low E): what the editor hands a host by drag and drop.
     juce::MemoryBlock rhythmPatternMidiFile() const;
     UserPatterns& userPatterns() noexcept { return patterns; }
+    // The time signature the host's play head gave last, 4/4 before one came.
+    std::pair<int, int> songTimeSignature() const noexcept
+    {
+        const int packed = songMeter.load(std::memory_order_relaxed);
+        return {packed >> 8, packed & 255};
+    }
     // The pattern cell the player played last, -1 while it is silent.
     int rhythmCell() const noexcept { return engine.rhythmCell(); }
     // The chord named from the keys (chord recognition), if one is.
@@ -234,6 +240,7 @@ private:
     PatternRecord pattern;
     LatestRecord<PatternSteps> patternForAudio;
     std::atomic<bool> rhythmHoldRequested{false};
+    std::atomic<int> songMeter{4 << 8 | 4}; // numerator << 8 | denominator
     bool rhythmHoldApplied = false; // audio thread
     std::atomic<bool> resetRequested{false};
     std::atomic<bool> chordKeyDropRequested{false};

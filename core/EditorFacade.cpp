@@ -146,6 +146,46 @@ const notation::TakeRecorder& EditorFacade::takeRecorder() const noexcept
     return processor.takeRecorder();
 }
 
+PatternRecord EditorFacade::rhythmPattern() const
+{
+    return processor.rhythmPattern();
+}
+
+juce::String EditorFacade::setRhythmPattern(const PatternRecord& pattern, bool withFeel)
+{
+    return processor.setRhythmPattern(pattern, withFeel);
+}
+
+void EditorFacade::holdRhythm(bool hold) noexcept
+{
+    processor.holdRhythm(hold);
+}
+
+bool EditorFacade::rhythmHeld() const noexcept
+{
+    return processor.rhythmHeld();
+}
+
+int EditorFacade::rhythmCell() const noexcept
+{
+    return processor.rhythmCell();
+}
+
+std::pair<int, int> EditorFacade::songTimeSignature() const noexcept
+{
+    return processor.songTimeSignature();
+}
+
+UserPatterns& EditorFacade::userPatterns() noexcept
+{
+    return processor.userPatterns();
+}
+
+juce::MemoryBlock EditorFacade::rhythmPatternMidiFile() const
+{
+    return processor.rhythmPatternMidiFile();
+}
+
 SampleLibrary& EditorFacade::sampleLibrary() noexcept
 {
     return processor.sampleLibrary();

@@ -6,6 +6,7 @@
 #include "engine/EngineObservables.h"
 #include "harmony/ChordShape.h"
 #include "harmony/StringTuning.h"
+#include "rhythm/PatternRecord.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,6 +18,7 @@ class CorvelProcessor;
 class GuitarPresets;
 class SampleLibrary;
 class TuningStore;
+class UserPatterns;
 namespace notation
 {
 class TakeRecorder;
@@ -79,6 +81,19 @@ public:
     bool takeRunning() const noexcept;
     void collectTake();
     const notation::TakeRecorder& takeRecorder() const noexcept;
+
+    // The rhythm player: its pattern (steps in the state, grid, length and swing as parameters),
+    // the editor's hold over the parameter chord, the cell played last (-1 while silent), the
+    // song's time signature as the host last gave it (4/4 without one), the user's patterns, and
+    // the pattern over the chord as a per-string MIDI file.
+    PatternRecord rhythmPattern() const;
+    juce::String setRhythmPattern(const PatternRecord& pattern, bool withFeel);
+    void holdRhythm(bool hold) noexcept;
+    bool rhythmHeld() const noexcept;
+    int rhythmCell() const noexcept;
+    std::pair<int, int> songTimeSignature() const noexcept;
+    UserPatterns& userPatterns() noexcept;
+    juce::MemoryBlock rhythmPatternMidiFile() const;
 
     SampleLibrary& sampleLibrary() noexcept;
     TuningStore& tuningStore() noexcept;

@@ -68,6 +68,22 @@ std::vector<UserPatterns::Entry> UserPatterns::list(int* unreadable) const
     return entries;
 }
 
+juce::File UserPatterns::fileFor(const juce::String& name) const
+{
+    // An existing pattern keeps the letter case of its file name.
+    auto target = patternFolder.getChildFile(name + patternFileExtension);
+    if (!target.exists() && patternFolder.isDirectory())
+        for (const auto& existing : patternFolder.findChildFiles(juce::File::findFilesAndDirectories, false))
+            if (existing.getFileName().equalsIgnoreCase(target.getFileName()))
+                return existing;
+    return target;
+}
+
+bool UserPatterns::exists(const juce::String& name) const
+{
+    return isValidPresetName(name) && fileFor(name).exists();
+}
+
 juce::Result UserPatterns::save(const PatternRecord& pattern, bool overwrite) const
 {
     if (!isValidPresetName(pattern.name))
@@ -86,12 +102,7 @@ juce::Result UserPatterns::save(const PatternRecord& pattern, bool overwrite) co
     if (!patternFolder.isDirectory() && patternFolder.createDirectory().failed())
         return juce::Result::fail("The pattern folder could not be created.");
 
-    // An existing pattern keeps the letter case of its file name.
-    auto target = patternFolder.getChildFile(pattern.name + patternFileExtension);
-    if (!target.exists())
-        for (const auto& existing : patternFolder.findChildFiles(juce::File::findFilesAndDirectories, false))
-            if (existing.getFileName().equalsIgnoreCase(target.getFileName()))
-                target = existing;
+    const auto target = fileFor(pattern.name);
     if (target.exists() && !overwrite)
         return juce::Result::fail("A pattern with this name already exists.");
 

@@ -31,9 +31,13 @@ public:
     std::vector<Entry> list(int* unreadable = nullptr) const;
 
     static juce::Result load(const juce::File& file, PatternRecord& pattern);
+    // Whether saving under the name would replace a file (names compare without letter case).
+    bool exists(const juce::String& name) const;
     juce::Result save(const PatternRecord& pattern, bool overwrite) const;
 
 private:
+    juce::File fileFor(const juce::String& name) const;
+
     juce::String productName;
     juce::File patternFolder;
 };

@@ -1,4 +1,5 @@
 // Loads the built VST3 bundle through the framework's plug-in hosting, exactly as a DAW does.
+#include "DemoLibrary.h"
 #include "core/CorvelProcessor.h"
 #include "support/ExpectedParameters.h"
 #include "support/Patience.h"
@@ -176,6 +177,82 @@ TEST_F(Vst3Host, ProcessesEveryBlockSizeAtEveryRateWithMidi)
             }
             plugin->releaseResources();
         }
+}
+
+namespace
+{
+// A host's transport: playing at 120 BPM in 4/4 from a quarter-note position.
+struct PlayingTransport : juce::AudioPlayHead
+{
+    double ppq = 0.0;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying(true);
+        info.setBpm(120.0);
+        info.setTimeSignature(TimeSignature{4, 4});
+        info.setPpqPosition(ppq);
+        info.setPpqPositionOfLastBarStart(std::floor(ppq / 4.0) * 4.0);
+        return info;
+    }
+};
+} // namespace
+
+// A chord key held in the host plays the rhythm pattern on the host's grid: started a sixteenth
+// before beat two, the default pattern's first stroke is the down strum on beat two.
+TEST_F(Vst3Host, TheRhythmPlayerPlaysAHeldChordOnTheHostsGrid)
+{
+    const auto root = juce::File::createTempFile("samples");
+    rasmet::demo::DemoLibraryOptions options;
+    options.root = root;
+    options.models = {"shinyguitar", "emilyguitar"}; // a samples root has both core guitars
+    options.noteSeconds = 0.5;
+    ASSERT_TRUE(rasmet::demo::writeDemoLibrary(options).isEmpty());
+    setenv("HALVERN_CORVEL_SAMPLES", root.getFullPathName().toRawUTF8(), 1);
+
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480;
+    {
+        auto plugin = load(rate, blockSize);
+        ASSERT_NE(plugin, nullptr);
+        for (auto* parameter : plugin->getParameters())
+            if (parameter->getName(100) == "Rhythm player" || parameter->getName(100) == "MIDI play mode")
+                parameter->setValueNotifyingHost(1.0f); // on; Chord keys
+        PlayingTransport transport;
+        transport.ppq = 0.75;
+        plugin->setPlayHead(&transport);
+        plugin->setNonRealtime(true); // an offline host: blocks wait for the samples
+        plugin->setPlayConfigDetails(0, 2, rate, blockSize);
+        plugin->prepareToPlay(rate, blockSize);
+        const int latency = plugin->getLatencySamples();
+
+        std::vector<float> output;
+        juce::AudioBuffer<float> buffer(2, blockSize);
+        for (int block = 0; block < 40; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 48, 0.8f), 0);
+            buffer.clear();
+            plugin->processBlock(buffer, midi);
+            for (int i = 0; i < blockSize; ++i)
+                output.push_back(buffer.getSample(0, i));
+            transport.ppq += blockSize / rate * 2.0;
+        }
+        plugin->releaseResources();
+
+        // Beat two comes a sixteenth (6000 frames at 120 BPM) after the start.
+        const int stroke = 6000 + latency;
+        float before = 0.0f;
+        float after = 0.0f;
+        for (int i = 0; i < static_cast<int>(output.size()); ++i)
+            (i < stroke ? before : after) =
+                std::max(i < stroke ? before : after, std::abs(output[static_cast<size_t>(i)]));
+        EXPECT_LT(before, 1.0e-6f) << "nothing before the step";
+        EXPECT_GT(after, 1.0e-3f) << "the strum on the step";
+    }
+    setenv("HALVERN_CORVEL_SAMPLES", "", 1);
+    root.deleteRecursively();
 }
 
 TEST_F(Vst3Host, StateSavedByTheHostRestoresEveryParameter)

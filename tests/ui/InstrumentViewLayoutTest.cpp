@@ -32,8 +32,8 @@ Row dial(const char* id, int x, int y)
     return {id, {x, y + 16, 104, 69}};
 }
 
-const juce::StringArray tabIds{"performance-playing", "performance-tuning", "performance-amp",
-                               "performance-pedals", "performance-gestures"};
+const juce::StringArray tabIds{"performance-playing", "performance-tuning",   "performance-amp",
+                               "performance-pedals",  "performance-gestures", "performance-rhythm"};
 
 // Shown on every page and for every guitar.
 const std::vector<Row> everywhere{
@@ -62,14 +62,15 @@ const std::vector<Row> everywhere{
     {"shape-status", {45, 790, 350, 19}},
     {"library-status", {24, 821, 760, 22}},
     {"locate-samples", {1146, 819, 150, 25}, "Locate samples"},
-    {"performance-playing", {448, 530, 68, 30}, "Playing"},
-    {"performance-tuning", {522, 530, 60, 30}, "Tuning"},
-    {"performance-amp", {588, 530, 46, 30}, "Amp"},
-    {"performance-pedals", {640, 530, 85, 30}, "Distortion"},
-    {"performance-gestures", {731, 530, 61, 30}, "Noises"},
+    {"performance-playing", {448, 530, 56, 30}, "Playing"},
+    {"performance-tuning", {508, 530, 52, 30}, "Tuning"},
+    {"performance-amp", {564, 530, 40, 30}, "Amp"},
+    {"performance-pedals", {608, 530, 70, 30}, "Distortion"},
+    {"performance-gestures", {682, 530, 52, 30}, "Noises"},
+    {"performance-rhythm", {738, 530, 56, 30}, "Rhythm"},
 };
 
-const std::array<std::vector<Row>, 5> pages{{
+const std::array<std::vector<Row>, 6> pages{{
     {dial("velocity", 445, 605), dial("strum", 562, 605), dial("human", 679, 605), dial("palm", 445, 697),
      dial("release", 562, 697), dial("tempo", 679, 697), Row{"let-ring", {446, 787, 155, 26}, "Let ring"},
      Row{"smooth-changes", {610, 787, 190, 26}, "Smooth changes"}},
@@ -83,6 +84,15 @@ const std::array<std::vector<Row>, 5> pages{{
      dial("ampLevel", 679, 710)},
     {Row{"distortion-pedals", {430, 568, 380, 244}}},
     {Row{"recorded-gestures", {430, 568, 380, 244}}},
+    {Row{"rhythm-on", {446, 598, 84, 26}, "Player"},
+     Row{"rhythm-pattern", {534, 598, 200, 26}, "Pop eighths"},
+     Row{"rhythm-save", {738, 598, 56, 26}, "Save..."}, Row{"rhythm-steps", {446, 630, 348, 72}},
+     Row{"rhythm-grid", {446, 708, 80, 26}, "1/8"}, Row{"rhythm-bars", {530, 708, 84, 26}, "1 bar"},
+     Row{"rhythm-swing", {666, 708, 128, 26}}, Row{"rhythm-latch", {446, 740, 80, 26}, "Latch"},
+     Row{"rhythm-change", {530, 740, 112, 26}, "Next step"}, Row{"rhythm-play", {646, 740, 72, 26}, "Play"},
+     Row{"rhythm-midi", {726, 740, 68, 26}},
+     Row{"chord-recognition", {446, 772, 168, 26}, "Chord recognition"},
+     Row{"chord-split", {666, 772, 84, 26}, "C4"}},
 }};
 
 struct ModelRows
@@ -126,7 +136,7 @@ struct InstrumentViewLayout : ViewFixture
 
 TEST_F(InstrumentViewLayout, EveryPageShowsItsControlsInPlaceAndHidesTheOthers)
 {
-    for (int shownPage = 0; shownPage < 5; ++shownPage)
+    for (int shownPage = 0; shownPage < InstrumentView::pageCount; ++shownPage)
     {
         auto& tab = find<juce::Button>(tabIds[shownPage]);
         MouseDriver(tab).click(tab.getLocalBounds().toFloat().getCentre());
@@ -136,7 +146,7 @@ TEST_F(InstrumentViewLayout, EveryPageShowsItsControlsInPlaceAndHidesTheOthers)
         const auto where = "on page " + std::to_string(shownPage);
         for (const auto& row : everywhere)
             expectShown(row, where);
-        for (int other = 0; other < 5; ++other)
+        for (int other = 0; other < InstrumentView::pageCount; ++other)
             for (const auto& row : pages[static_cast<size_t>(other)])
             {
                 if (other == shownPage)
@@ -144,7 +154,7 @@ TEST_F(InstrumentViewLayout, EveryPageShowsItsControlsInPlaceAndHidesTheOthers)
                 else
                     EXPECT_FALSE(shown(find<juce::Component>(row.id))) << row.id << " " << where;
             }
-        for (int p = 0; p < 5; ++p)
+        for (int p = 0; p < InstrumentView::pageCount; ++p)
             EXPECT_EQ(find<juce::Button>(tabIds[p]).getToggleState(), p == shownPage)
                 << "tab " << p << " " << where;
     }

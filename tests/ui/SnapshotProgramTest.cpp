@@ -50,7 +50,7 @@ TEST(SnapshotProgram, WritesTheChosenPageOfTheChosenGuitarAtTheWindowSize)
     const float scale = 1100.0f / 1320.0f;
     const auto at = [&](int x, int y)
     { return image.getPixelAt(juce::roundToInt(x * scale), juce::roundToInt(y * scale)); };
-    EXPECT_TRUE(isAccent(at(530, 545))) << "the lit Tuning tab, left of its text";
+    EXPECT_TRUE(isAccent(at(512, 545))) << "the lit Tuning tab, left of its text";
     EXPECT_FALSE(isAccent(at(456, 545))) << "the unlit Playing tab";
 }
 
@@ -64,7 +64,7 @@ TEST(SnapshotProgram, RefusesABadCommandLineAndWritesNothing)
         const char* message;
     };
     const Case cases[] = {
-        {{"--page", "5", "--out", out}, "--page must be a whole number from 0 to 4, not \"5\"."},
+        {{"--page", "6", "--out", out}, "--page must be a whole number from 0 to 5, not \"6\"."},
         {{"--size", "1320", "--out", out}, "--size takes WIDTHxHEIGHT"},
         {{"--size", "20x20", "--out", out}, "--size takes WIDTHxHEIGHT, each from 100 to 4096"},
         {{"--page", "1"}, "Give the output file with --out FILE.png."},

@@ -31,7 +31,7 @@ constexpr int searchTextLimit = 200;
 const std::vector<ViewOption>& viewOptions()
 {
     static const std::vector<ViewOption> options{
-        {"--page", "0..4", "performance page: playing, tuning, amp, distortion, noises",
+        {"--page", "0..5", "performance page: playing, tuning, amp, distortion, noises, rhythm",
          wholeNumber(0, InstrumentView::pageCount - 1),
          [](CorvelEditor& editor, const juce::String& value)
          { editor.instrumentView().setPerformancePage(value.getIntValue()); }},

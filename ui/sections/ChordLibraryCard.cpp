@@ -2,6 +2,7 @@
 
 #include "core/EditorFacade.h"
 #include "harmony/ChordLibrary.h"
+#include "harmony/ChordRecognition.h"
 #include "harmony/ChordSymbols.h"
 #include "harmony/NoteNames.h"
 #include "harmony/VoicingSearch.h"
@@ -162,20 +163,39 @@ void ChordLibraryCard::refresh()
     for (int s = 0; s < guitarStringCount; ++s)
         if (shape.frets[static_cast<size_t>(s)] >= 0 && facade.stringEnabled(s))
             enabledBits |= 1 << s;
-    if (facade.chordRoot() != shown.root || facade.chordKey() != shown.chordKey ||
-        facade.integer(Param::quality) != shown.quality || facade.integer(Param::bass) - 1 != shown.bass ||
-        facade.integer(Param::voicing) != shown.voicing || facade.tuning() != shown.tuning ||
-        enabledBits != shown.enabledBits)
+    const auto chord = currentChord();
+    if (chord.root != shown.root || chord.key != shown.chordKey || chord.quality != shown.quality ||
+        chord.bass != shown.bass || facade.integer(Param::voicing) != shown.voicing ||
+        facade.tuning() != shown.tuning || enabledBits != shown.enabledBits)
         refreshShapes();
+}
+
+ChordLibraryCard::Chord ChordLibraryCard::currentChord() const
+{
+    // A chord named from the keys leads (chord recognition), then the chord key's, then the
+    // parameters'.
+    if (ChordSymbol named; facade.chordKey() != -1 && facade.engine().named(named))
+    {
+        const bool anyShape =
+            countShapes(facade.chordLibrary(), named.root, named.quality, named.bass, facade.tuning()) > 0;
+        return {named.root, named.quality, anyShape ? named.bass : -1, -1, true, named.bass};
+    }
+    return {facade.chordRoot(),
+            facade.integer(Param::quality),
+            facade.integer(Param::bass) - 1,
+            facade.chordKey(),
+            false,
+            -1};
 }
 
 void ChordLibraryCard::refreshShapes()
 {
     const auto& chords = facade.chordLibrary();
-    const int chordRoot = facade.chordRoot();
-    const int key = facade.chordKey();
-    const int chordQuality = facade.integer(Param::quality);
-    const int bassFilter = facade.integer(Param::bass) - 1;
+    const auto chord = currentChord();
+    const int chordRoot = chord.root;
+    const int key = chord.key;
+    const int chordQuality = chord.quality;
+    const int bassFilter = chord.bass;
     const int voicingIndex = facade.integer(Param::voicing);
     const auto tuning = facade.tuning();
 
@@ -193,7 +213,9 @@ void ChordLibraryCard::refreshShapes()
         voicing.setSelectedId(voicingIndex % count + 1, juce::dontSendNotification);
 
     const auto shape = facade.chordShape();
-    chordTitle.setText(chordName(chords, chordRoot, chordQuality, &shape), juce::dontSendNotification);
+    chordTitle.setText(chord.named ? recognisedChordName(chords, {chord.root, chord.quality, chord.namedBass})
+                                   : chordName(chords, chordRoot, chordQuality, &shape),
+                       juce::dontSendNotification);
 
     const int played = playedStringCount(shape);
     const int width = played > 0 ? (chordNoteRowWidth - chordNoteGap * played) / played : 0;

@@ -53,6 +53,14 @@ private:
     std::array<std::unique_ptr<juce::ButtonParameterAttachment>, guitarStringCount> chordNoteAttachment;
 
     // What the card last showed; values that never occur make the first refresh rebuild it.
+    struct Chord
+    {
+        int root, quality, bass, key;
+        bool named;    // by chord recognition
+        int namedBass; // the named chord's bass, even when no shape has it
+    };
+    Chord currentChord() const;
+
     struct Shown
     {
         int root = -10, quality = -10, bass = -10, voicing = -10, chordKey = -10;

@@ -7,18 +7,20 @@ namespace rasmet
 namespace
 {
 // In the card's own pixels.
-constexpr int tabLeft = 18, tabTop = 44, tabHeight = 30, tabGap = 6;
+constexpr int tabLeft = 18, tabTop = 44, tabHeight = 30, tabGap = 4;
 constexpr int pageTop = 82;
 } // namespace
 
 PerformanceCard::PerformanceCard(EditorFacade& f)
-    : CardSection("02", "PERFORMANCE"), facade(f), playing(f), tuning(f), amp(f), pedals(f), gestures(f)
+    : CardSection("02", "PERFORMANCE"), facade(f), playing(f), tuning(f), amp(f), pedals(f), gestures(f),
+      rhythm(f)
 {
     addPage(PerformancePage::playing, playing, &playing);
     addPage(PerformancePage::tuning, tuning, &tuning);
     addPage(PerformancePage::amp, amp, &amp);
     addPage(PerformancePage::distortion, pedals, nullptr);
     addPage(PerformancePage::noises, gestures, nullptr);
+    addPage(PerformancePage::rhythm, rhythm, &rhythm);
     setPage(facade.performancePage());
 }
 

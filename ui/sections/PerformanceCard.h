@@ -6,6 +6,7 @@
 #include "ui/sections/CardSection.h"
 #include "ui/sections/PerformancePages.h"
 #include "ui/sections/PlayingPage.h"
+#include "ui/sections/RhythmPage.h"
 #include "ui/sections/TuningPage.h"
 
 #include <array>
@@ -36,6 +37,7 @@ public:
     void refresh() override;
 
     TuningPage& tuningPage() noexcept { return tuning; }
+    RhythmPage& rhythmPage() noexcept { return rhythm; }
 
 private:
     void addPage(PerformancePage index, juce::Component& content, ViewSection* refreshed);
@@ -53,6 +55,7 @@ private:
     AmpPage amp;
     PedalPanel pedals;
     GesturesPanel gestures;
+    RhythmPage rhythm;
     std::array<Page, performancePageCount> pages;
     int shownPage = 0;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/InstrumentState.h"
+
 #include <array>
 
 namespace rasmet
@@ -7,7 +9,7 @@ namespace rasmet
 
 // The performance card's pages in tab order: the tab's text, its component ID and its width. The
 // index is what the processor keeps as the performance page, so pages are only ever appended; the
-// tabs run left to right from the card's left padding, 6 px apart, and must end inside the card.
+// tabs run left to right from the card's left padding, 4 px apart, and must end inside the card.
 struct PerformancePageTab
 {
     const char* name;
@@ -15,15 +17,14 @@ struct PerformancePageTab
     int width;
 };
 
-inline constexpr std::array<PerformancePageTab, 5> performancePageTabs{{
-    {"Playing", "performance-playing", 68},
-    {"Tuning", "performance-tuning", 60},
-    {"Amp", "performance-amp", 46},
-    {"Distortion", "performance-pedals", 85},
-    {"Noises", "performance-gestures", 61},
+inline constexpr std::array<PerformancePageTab, performancePageCount> performancePageTabs{{
+    {"Playing", "performance-playing", 56},
+    {"Tuning", "performance-tuning", 52},
+    {"Amp", "performance-amp", 40},
+    {"Distortion", "performance-pedals", 70},
+    {"Noises", "performance-gestures", 52},
+    {"Rhythm", "performance-rhythm", 56},
 }};
-
-inline constexpr int performancePageCount = static_cast<int>(performancePageTabs.size());
 
 enum class PerformancePage : int
 {
@@ -31,7 +32,8 @@ enum class PerformancePage : int
     tuning,
     amp,
     distortion,
-    noises
+    noises,
+    rhythm
 };
 
 } // namespace rasmet
