@@ -282,14 +282,50 @@ void StereoOversampler::downStage(Path& path, std::array<float, 2>& delay, const
             juce::dsp::util::snapToZero(x);
 }
 
+namespace
+{
+void snapStates(std::array<std::vector<float>, 2>& states) noexcept
+{
+    for (auto& state : states)
+        for (auto& x : state)
+            juce::dsp::util::snapToZero(x);
+}
+} // namespace
+
 void StereoOversampler::processUp(const float* left, const float* right, int n) noexcept
 {
     const auto count = static_cast<size_t>(std::max(0, n));
     auto& first = stages[0];
     auto& second = stages[1];
+#if CORVEL_SSE2
+    // Both stages in one pass, each host sample through the first and its two outputs through the
+    // second at once: the recurrences of the two stages overlap instead of running one after the other.
+    auto& a = first.up;
+    auto& b = second.up;
+    PathLanes firstLanes(a.coefficients.data(), static_cast<size_t>(a.direct), a.coefficients.size(),
+                         a.state[0].data(), a.state[1].data());
+    PathLanes secondLanes(b.coefficients.data(), static_cast<size_t>(b.direct), b.coefficients.size(),
+                          b.state[0].data(), b.state[1].data());
+    float* outLeft = second.buffer[0].data();
+    float* outRight = second.buffer[1].data();
+    for (size_t i = 0; i < count; ++i)
+    {
+        // Lanes: left and right of the first stage's sample 2i, then of 2i + 1.
+        const __m128 once = firstLanes.run(_mm_setr_ps(left[i], right[i], left[i], right[i]));
+        const __m128 even = secondLanes.run(_mm_movelh_ps(once, once));
+        const __m128 odd = secondLanes.run(_mm_movehl_ps(once, once));
+        _mm_storeu_ps(outLeft + 4 * i, _mm_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)));
+        _mm_storeu_ps(outRight + 4 * i, _mm_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+    firstLanes.store(a.state[0].data(), a.state[1].data());
+    secondLanes.store(b.state[0].data(), b.state[1].data());
+    snapStates(a.state);
+    snapStates(b.state);
+#else
     upStage(first.up, left, right, first.buffer[0].data(), first.buffer[1].data(), count);
     upStage(second.up, first.buffer[0].data(), first.buffer[1].data(), second.buffer[0].data(),
             second.buffer[1].data(), 2 * count);
+#endif
 }
 
 void StereoOversampler::processDown(float* left, float* right, int n) noexcept
@@ -297,10 +333,52 @@ void StereoOversampler::processDown(float* left, float* right, int n) noexcept
     const auto count = static_cast<size_t>(std::max(0, n));
     auto& first = stages[0];
     auto& second = stages[1];
+#if CORVEL_SSE2
+    // Both stages in one pass, as going up: four oversampled samples through the second stage, its
+    // two outputs through the first.
+    auto& a = second.down;
+    auto& b = first.down;
+    PathLanes secondLanes(a.coefficients.data(), static_cast<size_t>(a.direct), a.coefficients.size(),
+                          a.state[0].data(), a.state[1].data());
+    PathLanes firstLanes(b.coefficients.data(), static_cast<size_t>(b.direct), b.coefficients.size(),
+                         b.state[0].data(), b.state[1].data());
+    const float* inLeft = second.buffer[0].data();
+    const float* inRight = second.buffer[1].data();
+    const __m128 half = _mm_set1_ps(0.5f);
+    // The delayed branch's last output, on the low lanes: (delay + direct) x 0.5 is each stage's sample.
+    __m128 secondDelay = _mm_setr_ps(second.downDelay[0], second.downDelay[1], 0.0f, 0.0f);
+    __m128 firstDelay = _mm_setr_ps(first.downDelay[0], first.downDelay[1], 0.0f, 0.0f);
+    alignas(16) float lanes[4];
+    for (size_t i = 0; i < count; ++i)
+    {
+        const __m128 l4 = _mm_loadu_ps(inLeft + 4 * i);
+        const __m128 r4 = _mm_loadu_ps(inRight + 4 * i);
+        const __m128 early = secondLanes.run(_mm_unpacklo_ps(l4, r4));
+        const __m128 even = _mm_mul_ps(_mm_add_ps(secondDelay, early), half);
+        secondDelay = _mm_movehl_ps(early, early);
+        const __m128 late = secondLanes.run(_mm_unpackhi_ps(l4, r4));
+        const __m128 odd = _mm_mul_ps(_mm_add_ps(secondDelay, late), half);
+        secondDelay = _mm_movehl_ps(late, late);
+        const __m128 host = firstLanes.run(_mm_movelh_ps(even, odd));
+        _mm_store_ps(lanes, _mm_mul_ps(_mm_add_ps(firstDelay, host), half));
+        firstDelay = _mm_movehl_ps(host, host);
+        left[i] = lanes[0];
+        right[i] = lanes[1];
+    }
+    secondLanes.store(a.state[0].data(), a.state[1].data());
+    firstLanes.store(b.state[0].data(), b.state[1].data());
+    _mm_store_ps(lanes, secondDelay);
+    second.downDelay = {lanes[0], lanes[1]};
+    _mm_store_ps(lanes, firstDelay);
+    first.downDelay = {lanes[0], lanes[1]};
+    snapStates(a.state);
+    snapStates(b.state);
+#else
     downStage(second.down, second.downDelay, second.buffer[0].data(), second.buffer[1].data(),
               first.buffer[0].data(), first.buffer[1].data(), 2 * count);
     downStage(first.down, first.downDelay, first.buffer[0].data(), first.buffer[1].data(), left, right,
               count);
+#endif
     if (fractionalDelay > 0.0f)
         delayFraction(left, right, count);
 }

@@ -10,7 +10,7 @@ namespace
 // overlap instead of waiting on one another.
 CORVEL_ALWAYS_INLINE void solveInGroups(const float* v, float* w, int count, float seriesResistance) noexcept
 {
-    constexpr int group = 16;
+    constexpr int group = 64;
     const DiodeSolver solve(seriesResistance);
     using fastMathDetail::smallerOf;
     for (int base = 0; base < count; base += group)

@@ -17,10 +17,107 @@ constexpr double twoPi = 6.283185307179586;
 constexpr float opAmpRail = 4.2f;
 const float boosterBias = fastTanh(0.12f);
 
-// s follows v: one step of a one-pole smoother.
-inline void follow(float& s, float v, float alpha) noexcept
+// Both channels' values of one stage, side by side: in one SSE2 register's low lanes where there is
+// one, as two floats elsewhere. Every lane does the scalar arithmetic, so the results are the same.
+#if CORVEL_SSE2
+struct Pair
 {
-    s += (v - s) * alpha;
+    __m128 v;
+};
+inline Pair pair(float left, float right) noexcept
+{
+    return {_mm_setr_ps(left, right, 0.0f, 0.0f)};
+}
+inline Pair both(float x) noexcept
+{
+    return {_mm_set1_ps(x)};
+}
+inline Pair operator+(Pair a, Pair b) noexcept
+{
+    return {_mm_add_ps(a.v, b.v)};
+}
+inline Pair operator-(Pair a, Pair b) noexcept
+{
+    return {_mm_sub_ps(a.v, b.v)};
+}
+inline Pair operator*(Pair a, Pair b) noexcept
+{
+    return {_mm_mul_ps(a.v, b.v)};
+}
+inline float leftOf(Pair p) noexcept
+{
+    return _mm_cvtss_f32(p.v);
+}
+inline float rightOf(Pair p) noexcept
+{
+    return _mm_cvtss_f32(_mm_shuffle_ps(p.v, p.v, 1));
+}
+inline Pair loadPair(const float* left, const float* right) noexcept
+{
+    return {_mm_unpacklo_ps(_mm_load_ss(left), _mm_load_ss(right))};
+}
+inline void storePair(Pair p, float* left, float* right) noexcept
+{
+    _mm_store_ss(left, p.v);
+    _mm_store_ss(right, _mm_shuffle_ps(p.v, p.v, 1));
+}
+// std::clamp(x, low, high) lane by lane, NaN included (max takes x when unordered, min too).
+inline Pair clampPair(Pair x, float low, float high) noexcept
+{
+    return {_mm_min_ps(_mm_set1_ps(high), _mm_max_ps(_mm_set1_ps(low), x.v))};
+}
+#else
+struct Pair
+{
+    float l, r;
+};
+inline Pair pair(float left, float right) noexcept
+{
+    return {left, right};
+}
+inline Pair both(float x) noexcept
+{
+    return {x, x};
+}
+inline Pair operator+(Pair a, Pair b) noexcept
+{
+    return {a.l + b.l, a.r + b.r};
+}
+inline Pair operator-(Pair a, Pair b) noexcept
+{
+    return {a.l - b.l, a.r - b.r};
+}
+inline Pair operator*(Pair a, Pair b) noexcept
+{
+    return {a.l * b.l, a.r * b.r};
+}
+inline float leftOf(Pair p) noexcept
+{
+    return p.l;
+}
+inline float rightOf(Pair p) noexcept
+{
+    return p.r;
+}
+inline Pair loadPair(const float* left, const float* right) noexcept
+{
+    return {*left, *right};
+}
+inline void storePair(Pair p, float* left, float* right) noexcept
+{
+    *left = p.l;
+    *right = p.r;
+}
+inline Pair clampPair(Pair x, float low, float high) noexcept
+{
+    return {std::clamp(x.l, low, high), std::clamp(x.r, low, high)};
+}
+#endif
+
+// s follows v: one step of a one-pole smoother.
+inline void follow(Pair& s, Pair v, Pair alpha) noexcept
+{
+    s = s + (v - s) * alpha;
 }
 
 // The DS-1's transistor booster, in place; exactly 0 in gives 0 out despite its bias.
@@ -118,204 +215,190 @@ void clipBoth(const Batches& v, Batches& w, std::size_t n, float seriesResistanc
         diodeClipperBatch(v[ch], w[ch], static_cast<int>(n), seriesResistance);
 }
 
-// Each model turns the input stage's output x into its stage result e, in place.
-void PedalCircuit::overdrive(Batches& x, std::size_t n) noexcept
+struct PedalCircuit::States
 {
-    Batches drivenDiodes{}, clipped{};
-    float s1[2], s2[2], s3[2], s4[2];
-    for (std::size_t ch = 0; ch < 2; ++ch)
-    {
-        const auto& s = channels[ch].s;
-        s1[ch] = s[1], s2[ch] = s[2], s3[ch] = s[3], s4[ch] = s[4];
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            follow(s1[ch], x[ch][i], alpha[1]);
-            drivenDiodes[ch][i] = (x[ch][i] - s1[ch]) * gain;
-        }
-    clipBoth(drivenDiodes, clipped, n, resistance);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            follow(s2[ch], clipped[ch][i] + x[ch][i], alpha[2]);
-            follow(s3[ch], s2[ch], alpha[3]);
-            follow(s4[ch], s2[ch], alpha[4]);
-            x[ch][i] = 1.8f * (tone * (s2[ch] + 2.8f * (s2[ch] - s3[ch])) + (1.0f - tone) * s4[ch]);
-        }
-    for (std::size_t ch = 0; ch < 2; ++ch)
-    {
-        auto& s = channels[ch].s;
-        s[1] = s1[ch], s[2] = s2[ch], s[3] = s3[ch], s[4] = s4[ch];
-    }
+    Pair s[stageCount];
+    Pair slew, lastInput, lastOutput;
+};
+
+PedalCircuit::States PedalCircuit::load() const noexcept
+{
+    States st;
+    for (std::size_t k = 0; k < stageCount; ++k)
+        st.s[k] = pair(channels[0].s[k], channels[1].s[k]);
+    st.slew = pair(channels[0].slew, channels[1].slew);
+    st.lastInput = pair(channels[0].lastInput, channels[1].lastInput);
+    st.lastOutput = pair(channels[0].lastOutput, channels[1].lastOutput);
+    return st;
 }
 
-void PedalCircuit::distortion(Batches& x, std::size_t n) noexcept
+void PedalCircuit::store(const States& st) noexcept
 {
-    Batches h{}, stage{}, clipped{};
-    float s1[2], s2[2], s3[2], s4[2];
-    for (std::size_t ch = 0; ch < 2; ++ch)
-    {
-        const auto& s = channels[ch].s;
-        s1[ch] = s[1], s2[ch] = s[2], s3[ch] = s[3], s4[ch] = s[4];
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            follow(s1[ch], x[ch][i], alpha[1]);
-            h[ch][i] = x[ch][i] - s1[ch];
-        }
-    if (n == batchSize)
-        boost(h.values.data(), 2 * batchSize, gain);
-    else
-        for (std::size_t ch = 0; ch < 2; ++ch)
-            boost(h[ch], static_cast<int>(n), gain);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            follow(s2[ch], std::clamp(h[ch][i], -opAmpRail, opAmpRail), alpha[2]);
-            stage[ch][i] = s2[ch];
-        }
-    clipBoth(stage, clipped, n, 2200.0f);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            follow(s4[ch], clipped[ch][i], alpha[4]);
-            follow(s3[ch], clipped[ch][i], alpha[3]);
-            x[ch][i] = 3.4f * (tone * (clipped[ch][i] - s4[ch]) + (1.0f - tone) * s3[ch]);
-        }
-    for (std::size_t ch = 0; ch < 2; ++ch)
-    {
-        auto& s = channels[ch].s;
-        s[1] = s1[ch], s[2] = s2[ch], s[3] = s3[ch], s[4] = s4[ch];
-    }
+    for (std::size_t k = 0; k < stageCount; ++k)
+        storePair(st.s[k], &channels[0].s[k], &channels[1].s[k]);
+    storePair(st.slew, &channels[0].slew, &channels[1].slew);
+    storePair(st.lastInput, &channels[0].lastInput, &channels[1].lastInput);
+    storePair(st.lastOutput, &channels[0].lastOutput, &channels[1].lastOutput);
 }
 
-void PedalCircuit::rodent(Batches& x, std::size_t n) noexcept
+namespace
 {
-    Batches slewed{}, clipped{};
-    const float bandGain = resistance / 560.0f;
-    const float lowGain = resistance / 47.0f;
-    float s1[2], s2[2], s3[2], s4[2], slew[2];
-    for (std::size_t ch = 0; ch < 2; ++ch)
-    {
-        const auto& s = channels[ch].s;
-        s1[ch] = s[1], s2[ch] = s[2], s3[ch] = s[3], s4[ch] = s[4], slew[ch] = channels[ch].slew;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            const float in = x[ch][i];
-            follow(s2[ch], in, alpha[2]);
-            follow(s1[ch], in, alpha[1]);
-            const float v = in + (in - s1[ch]) * bandGain + (in - s2[ch]) * lowGain;
-            follow(s3[ch], std::clamp(v, -opAmpRail, opAmpRail), alpha[3]);
-            slew[ch] += std::clamp(s3[ch] - slew[ch], -slewLimit, slewLimit);
-            slewed[ch][i] = slew[ch];
-        }
-    clipBoth(slewed, clipped, n, 1000.0f);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            follow(s4[ch], clipped[ch][i], alpha[4]);
-            x[ch][i] = 2.2f * s4[ch];
-        }
-    for (std::size_t ch = 0; ch < 2; ++ch)
-    {
-        auto& s = channels[ch].s;
-        s[1] = s1[ch], s[2] = s2[ch], s[3] = s3[ch], s[4] = s4[ch], channels[ch].slew = slew[ch];
-    }
-}
+// The input and output stages around a model, with their coefficients held for a batch.
+struct Ends
+{
+    Pair alpha0, alpha6, highPass;
 
-void PedalCircuit::fuzz(Batches& x, std::size_t n) noexcept
-{
-    Batches stage{}, clipped{};
-    float s1[2], s2[2], s3[2], s4[2], s5[2];
-    for (std::size_t ch = 0; ch < 2; ++ch)
-    {
-        const auto& s = channels[ch].s;
-        s1[ch] = s[1], s2[ch] = s[2], s3[ch] = s[3], s4[ch] = s[4], s5[ch] = s[5];
-    }
-    for (std::size_t ch = 0; ch < 2; ++ch)
-        for (std::size_t i = 0; i < n; ++i)
-            stage[ch][i] = 70.0f * gain * x[ch][i];
-    clipBoth(stage, clipped, n, 10000.0f);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            follow(s1[ch], clipped[ch][i], alpha[1]);
-            follow(s2[ch], s1[ch], alpha[2]);
-            stage[ch][i] = 18.0f * (s1[ch] - s2[ch]);
-        }
-    clipBoth(stage, clipped, n, 10000.0f);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            follow(s3[ch], clipped[ch][i], alpha[3]);
-            follow(s5[ch], s3[ch], alpha[5]);
-            follow(s4[ch], s3[ch], alpha[4]);
-            x[ch][i] = 4.5f * (tone * (s3[ch] - s5[ch]) + (1.0f - tone) * s4[ch]);
-        }
-    for (std::size_t ch = 0; ch < 2; ++ch)
-    {
-        auto& s = channels[ch].s;
-        s[1] = s1[ch], s[2] = s2[ch], s[3] = s3[ch], s[4] = s4[ch], s[5] = s5[ch];
-    }
-}
-
-void PedalCircuit::processBatch(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                                std::size_t n) noexcept
-{
-    const float* in[] = {inLeft, inRight};
-    float* out[] = {outLeft, outRight};
     // Input: gain 2 with a high-pass at f0.
-    Batches x{};
-    float inputStage[] = {channels[0].s[0], channels[1].s[0]};
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
-        {
-            follow(inputStage[ch], 2.0f * in[ch][i], alpha[0]);
-            x[ch][i] = 2.0f * in[ch][i] - inputStage[ch];
-        }
-    switch (modelIndex)
+    Pair input(Pair& s0, Pair in) const noexcept
     {
-    case 0:
-        overdrive(x, n);
-        break;
-    case 1:
-        distortion(x, n);
-        break;
-    case 2:
-        rodent(x, n);
-        break;
-    default:
-        fuzz(x, n);
-        break;
+        const Pair doubled = both(2.0f) * in;
+        follow(s0, doubled, alpha0);
+        return doubled - s0;
     }
+
     // Output: a low-pass at f6, half level, and a 12 Hz high-pass.
-    float outputStage[2], lastInput[2], lastOutput[2];
-    for (std::size_t ch = 0; ch < 2; ++ch)
+    Pair output(Pair& s6, Pair& lastInput, Pair& lastOutput, Pair e) const noexcept
     {
-        channels[ch].s[0] = inputStage[ch];
-        outputStage[ch] = channels[ch].s[6];
-        lastInput[ch] = channels[ch].lastInput;
-        lastOutput[ch] = channels[ch].lastOutput;
+        follow(s6, e, alpha6);
+        const Pair w = both(0.5f) * s6;
+        lastOutput = highPass * lastOutput + (w - lastInput);
+        lastInput = w;
+        return lastOutput;
     }
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t ch = 0; ch < 2; ++ch)
+};
+} // namespace
+
+template <typename Model>
+void PedalCircuit::run(const Rows& rows, Model&& model) noexcept
+{
+    auto st = load();
+    const Ends ends{both(alpha[0]), both(alpha[6]), both(outputHighPass)};
+    const auto in = [&](std::size_t i)
+    { return ends.input(st.s[0], loadPair(rows.in[0] + i, rows.in[1] + i)); };
+    const auto out = [&](std::size_t i, Pair e)
+    { storePair(ends.output(st.s[6], st.lastInput, st.lastOutput, e), rows.out[0] + i, rows.out[1] + i); };
+    model(st, in, out);
+    store(st);
+}
+
+void PedalCircuit::overdrive(const Rows& rows, std::size_t n) noexcept
+{
+    run(rows,
+        [&](States& st, auto&& in, auto&& out)
         {
-            follow(outputStage[ch], x[ch][i], alpha[6]);
-            const float w = 0.5f * outputStage[ch];
-            lastOutput[ch] = outputHighPass * lastOutput[ch] + (w - lastInput[ch]);
-            lastInput[ch] = w;
-            out[ch][i] = lastOutput[ch];
-        }
-    for (std::size_t ch = 0; ch < 2; ++ch)
-    {
-        channels[ch].s[6] = outputStage[ch];
-        channels[ch].lastInput = lastInput[ch];
-        channels[ch].lastOutput = lastOutput[ch];
-    }
+            Batches x, drivenDiodes, clipped;
+            const Pair a1 = both(alpha[1]), a2 = both(alpha[2]), a3 = both(alpha[3]), a4 = both(alpha[4]);
+            const Pair g = both(gain), t = both(tone), rest = both(1.0f - tone);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const Pair v = in(i);
+                storePair(v, x[0] + i, x[1] + i);
+                follow(st.s[1], v, a1);
+                storePair((v - st.s[1]) * g, drivenDiodes[0] + i, drivenDiodes[1] + i);
+            }
+            clipBoth(drivenDiodes, clipped, n, resistance);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                Pair& s2 = st.s[2];
+                follow(s2, loadPair(clipped[0] + i, clipped[1] + i) + loadPair(x[0] + i, x[1] + i), a2);
+                follow(st.s[3], s2, a3);
+                follow(st.s[4], s2, a4);
+                out(i, both(1.8f) * (t * (s2 + both(2.8f) * (s2 - st.s[3])) + rest * st.s[4]));
+            }
+        });
+}
+
+void PedalCircuit::distortion(const Rows& rows, std::size_t n) noexcept
+{
+    run(rows,
+        [&](States& st, auto&& in, auto&& out)
+        {
+            Batches h, stage, clipped;
+            const Pair a1 = both(alpha[1]), a2 = both(alpha[2]), a3 = both(alpha[3]), a4 = both(alpha[4]);
+            const Pair t = both(tone), rest = both(1.0f - tone);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const Pair v = in(i);
+                follow(st.s[1], v, a1);
+                storePair(v - st.s[1], h[0] + i, h[1] + i);
+            }
+            if (n == batchSize)
+                boost(h.values.data(), 2 * batchSize, gain);
+            else
+                for (std::size_t ch = 0; ch < 2; ++ch)
+                    boost(h[ch], static_cast<int>(n), gain);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                follow(st.s[2], clampPair(loadPair(h[0] + i, h[1] + i), -opAmpRail, opAmpRail), a2);
+                storePair(st.s[2], stage[0] + i, stage[1] + i);
+            }
+            clipBoth(stage, clipped, n, 2200.0f);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const Pair c = loadPair(clipped[0] + i, clipped[1] + i);
+                follow(st.s[4], c, a4);
+                follow(st.s[3], c, a3);
+                out(i, both(3.4f) * (t * (c - st.s[4]) + rest * st.s[3]));
+            }
+        });
+}
+
+void PedalCircuit::rodent(const Rows& rows, std::size_t n) noexcept
+{
+    run(rows,
+        [&](States& st, auto&& in, auto&& out)
+        {
+            Batches slewed, clipped;
+            const Pair bandGain = both(resistance / 560.0f);
+            const Pair lowGain = both(resistance / 47.0f);
+            const Pair a1 = both(alpha[1]), a2 = both(alpha[2]), a3 = both(alpha[3]), a4 = both(alpha[4]);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const Pair v = in(i);
+                follow(st.s[2], v, a2);
+                follow(st.s[1], v, a1);
+                const Pair sum = v + (v - st.s[1]) * bandGain + (v - st.s[2]) * lowGain;
+                follow(st.s[3], clampPair(sum, -opAmpRail, opAmpRail), a3);
+                st.slew = st.slew + clampPair(st.s[3] - st.slew, -slewLimit, slewLimit);
+                storePair(st.slew, slewed[0] + i, slewed[1] + i);
+            }
+            clipBoth(slewed, clipped, n, 1000.0f);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                follow(st.s[4], loadPair(clipped[0] + i, clipped[1] + i), a4);
+                out(i, both(2.2f) * st.s[4]);
+            }
+        });
+}
+
+void PedalCircuit::fuzz(const Rows& rows, std::size_t n) noexcept
+{
+    run(rows,
+        [&](States& st, auto&& in, auto&& out)
+        {
+            Batches stage, clipped;
+            const Pair a1 = both(alpha[1]), a2 = both(alpha[2]), a3 = both(alpha[3]), a4 = both(alpha[4]),
+                       a5 = both(alpha[5]);
+            const Pair t = both(tone), rest = both(1.0f - tone);
+            const Pair inputGain = both(70.0f * gain);
+            for (std::size_t i = 0; i < n; ++i)
+                storePair(inputGain * in(i), stage[0] + i, stage[1] + i);
+            clipBoth(stage, clipped, n, 10000.0f);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                follow(st.s[1], loadPair(clipped[0] + i, clipped[1] + i), a1);
+                follow(st.s[2], st.s[1], a2);
+                storePair(both(18.0f) * (st.s[1] - st.s[2]), stage[0] + i, stage[1] + i);
+            }
+            clipBoth(stage, clipped, n, 10000.0f);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                follow(st.s[3], loadPair(clipped[0] + i, clipped[1] + i), a3);
+                follow(st.s[5], st.s[3], a5);
+                follow(st.s[4], st.s[3], a4);
+                out(i, both(4.5f) * (t * (st.s[3] - st.s[5]) + rest * st.s[4]));
+            }
+        });
 }
 
 void PedalCircuit::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
@@ -324,7 +407,22 @@ void PedalCircuit::process(const float* inLeft, const float* inRight, float* out
     for (int done = 0; done < count; done += batchSize)
     {
         const auto n = static_cast<std::size_t>(std::min(batchSize, count - done));
-        processBatch(inLeft + done, inRight + done, outLeft + done, outRight + done, n);
+        const Rows rows{{inLeft + done, inRight + done}, {outLeft + done, outRight + done}};
+        switch (modelIndex)
+        {
+        case 0:
+            overdrive(rows, n);
+            break;
+        case 1:
+            distortion(rows, n);
+            break;
+        case 2:
+            rodent(rows, n);
+            break;
+        default:
+            fuzz(rows, n);
+            break;
+        }
     }
 }
 

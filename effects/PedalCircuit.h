@@ -19,7 +19,7 @@ class PedalCircuit
 {
 public:
     static constexpr int stageCount = 7;
-    static constexpr int batchSize = 16;
+    static constexpr int batchSize = 64;
 
     // Stores the rate and model, sets the model's stage frequencies, re-applies the stored drive and
     // tone, and clears the state.
@@ -59,13 +59,28 @@ private:
         float lastOutput = 0.0f;
     };
 
+    // Both channels' states for a batch, in locals (see above), each stage's pair side by side.
+    struct States;
+    // The batch's input and output rows by channel.
+    struct Rows
+    {
+        const float* in[2];
+        float* out[2];
+    };
+
     float smoothingFactor(double frequency) const noexcept;
-    void processBatch(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                      std::size_t n) noexcept;
-    void overdrive(Batches& x, std::size_t n) noexcept;
-    void distortion(Batches& x, std::size_t n) noexcept;
-    void rodent(Batches& x, std::size_t n) noexcept;
-    void fuzz(Batches& x, std::size_t n) noexcept;
+    States load() const noexcept;
+    void store(const States& states) noexcept;
+    // A model's batch from the input rows to the output rows: model(states, in, out), with in(i) the
+    // input stage's output for sample i and out(i, e) the output stage on the model's result e. The
+    // input stage runs in the model's first pass and the output stage in its last, so that their
+    // recurrences overlap the model's.
+    template <typename Model>
+    void run(const Rows& rows, Model&& model) noexcept;
+    void overdrive(const Rows& rows, std::size_t n) noexcept;
+    void distortion(const Rows& rows, std::size_t n) noexcept;
+    void rodent(const Rows& rows, std::size_t n) noexcept;
+    void fuzz(const Rows& rows, std::size_t n) noexcept;
 
     double fs = 192000.0;
     int modelIndex = 0;

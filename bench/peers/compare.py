@@ -35,6 +35,9 @@ STUDIO_CHAIN = [
     GX + "gx_zita_rev1_stereo#_zita_rev1_stereo",
 ]
 PEDAL = [GX + "gx_bossds1_#_bossds1_,BYPASS=1"]
+# guitarix's mid-cost distortion and its fuzz, the closest peers of the pedal's models.
+PEDAL_MXR = [GX + "gx_mxrdist_#_mxrdist_"]
+PEDAL_MUFF = [GX + "gx_muff_#_muff_"]
 AMP_CABINET = [GX + "gx_amp_stereo#GUITARIX_ST,BYPASS=1,SCHEDULE=0"]
 
 
@@ -291,6 +294,11 @@ def main():
             for model in range(4):
                 rows.append((f"Pedal model {model}, block {block}", f"BM_PedalSteady/model:{model}/block:{block}",
                              "gx DS-1", f"pedal{block}"))
+            for model in range(4):
+                rows.append((f"Pedal model {model}, block {block}", f"BM_PedalSteady/model:{model}/block:{block}",
+                             "gx MXR distortion", f"mxr{block}"))
+            rows.append((f"Pedal model 3 (Big Muff), block {block}", f"BM_PedalSteady/model:3/block:{block}",
+                         "gx Muff", f"muff{block}"))
             for amp in range(4):
                 rows.append((f"Amplifier type {amp}, block {block}", f"BM_AmpSteady/type:{amp}/block:{block}",
                              "gx amp stereo (with cabinet)", f"amp{block}"))
@@ -310,7 +318,8 @@ def main():
         peers["fluid192"] = fluid("both.mid")
     if args.part in ("effects", "all"):
         for block in (64, 512):
-            for key, chain in (("studio", STUDIO_CHAIN), ("pedal", PEDAL), ("amp", AMP_CABINET)):
+            for key, chain in (("studio", STUDIO_CHAIN), ("pedal", PEDAL), ("mxr", PEDAL_MXR), ("muff", PEDAL_MUFF),
+                               ("amp", AMP_CABINET)):
                 peers[f"{key}{block}"] = (lambda c=chain, b=block:
                                           lv2chain_share(tool, c, wav, b, args.seconds, args.cpu))
 
