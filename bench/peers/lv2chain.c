@@ -3,8 +3,9 @@
  * Prints one line per stage and a total: CPU seconds (every thread of the process) per second
  * of audio, with the output's level so a bypassed stage shows.
  *
- * Usage: lv2chain -i IN.wav -b BLOCK -s SECONDS [-r RATE] STAGE...
+ * Usage: lv2chain -i IN.wav -b BLOCK -s SECONDS [-r RATE] [-o OUT.raw] STAGE...
  *        STAGE = PLUGIN_URI[,symbol=value...]
+ * -o writes the chain's output as raw 32-bit floats, stereo interleaved.
  */
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -200,6 +201,7 @@ static float* readWav(const char* path, long* frames, int* rate)
 int main(int argc, char** argv)
 {
     const char* input = NULL;
+    const char* output = NULL;
     int block = 512;
     double seconds = 10.0;
     int rate = 48000;
@@ -215,11 +217,13 @@ int main(int argc, char** argv)
             seconds = atof(argv[++i]);
         else if (strcmp(argv[i], "-r") == 0 && i + 1 < argc)
             rate = atoi(argv[++i]);
+        else if (strcmp(argv[i], "-o") == 0 && i + 1 < argc)
+            output = argv[++i];
         else if (argv[i][0] != '-' && stageCount < MAX_STAGES)
             stageArgs[stageCount++] = argv[i];
         else
         {
-            fprintf(stderr, "usage: lv2chain -i IN.wav -b BLOCK -s SECONDS [-r RATE] URI[,sym=val...]...\n");
+            fprintf(stderr, "usage: lv2chain -i IN.wav -b BLOCK -s SECONDS [-r RATE] [-o OUT.raw] URI[,sym=val...]...\n");
             return 2;
         }
     }
@@ -368,6 +372,12 @@ int main(int argc, char** argv)
         }
     }
 
+    FILE* out = output ? fopen(output, "wb") : NULL;
+    if (output && !out)
+    {
+        fprintf(stderr, "lv2chain: cannot write %s\n", output);
+        return 1;
+    }
     const long total = (long)(seconds * rate) / block * block;
     double inPower = 0.0, outPower = 0.0;
     long at = 0;
@@ -411,6 +421,16 @@ int main(int argc, char** argv)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < block; ++i)
                 outPower += (double)bufs[0][ch][i] * bufs[0][ch][i];
+        for (int i = 0; out && i < block; ++i)
+        {
+            const float frame[2] = {bufs[0][0][i], bufs[0][1][i]};
+            fwrite(frame, sizeof(float), 2, out);
+        }
+    }
+    if (out && fclose(out) != 0)
+    {
+        fprintf(stderr, "lv2chain: cannot write %s\n", output);
+        return 1;
     }
     const double processCpu = cpuNow(CLOCK_PROCESS_CPUTIME_ID) - processStart;
     const double audioSeconds = (double)total / rate;
