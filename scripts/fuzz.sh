@@ -19,6 +19,7 @@ case "$target" in
     TuningFileFuzz) max_len=262144 ;;
     MidiFileFuzz | RecordingFuzz | SampleDecodingFuzz) max_len=65536 ;;
     SfzInstrumentFuzz) max_len=65536 ;;
+    PatternFileFuzz) max_len=12288 ;;       # past the pattern file limit of 8 KiB
     *) max_len=4096 ;;
 esac
 
