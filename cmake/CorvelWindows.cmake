@@ -41,3 +41,6 @@ if(CORVEL_BUILD_TESTS AND NOT TARGET GTest::gtest)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
 endif()
+
+# The framework's windowing code dereferences a DXGI factory it failed to create: see the file.
+target_sources(corvel_juce PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/DxgiFactoryGuard.cpp")

@@ -166,14 +166,18 @@ juce::Result GuitarPresets::savePreset(const juce::String& name, const juce::Val
     if (!presetFolder.isDirectory() && presetFolder.createDirectory().failed())
         return juce::Result::fail("The preset folder could not be created.");
 
-    // An existing preset keeps the letter case of its file name.
+    // An existing preset keeps the letter case of its file name. Where names ignore letter case
+    // (Windows) exists() finds it under any case, so the folder's listing gives its own.
     auto target = presetFolder.getChildFile(name + fileExtension);
-    if (!target.exists())
+    if (!target.exists() || !juce::File::areFileNamesCaseSensitive())
         for (const auto& existing : presetFolder.findChildFiles(juce::File::findFilesAndDirectories, false))
             if (existing.getFileName().equalsIgnoreCase(target.getFileName()))
                 target = existing;
     if (target.exists() && !overwrite)
         return juce::Result::fail("A preset with this name already exists.");
+    // A folder in the preset's place is never replaced (Wine's file replacement would do it).
+    if (target.isDirectory())
+        return juce::Result::fail("Cannot replace the preset file.");
 
     juce::XmlElement envelope(stateType.toString() + "Preset");
     envelope.setAttribute("format", 1);

@@ -1,18 +1,9 @@
 #include "presets/PresetName.h"
 
+#include "common/WindowsFileNames.h"
+
 namespace rasmet
 {
-namespace
-{
-bool isReservedDeviceName(const juce::String& name)
-{
-    const auto stem = name.upToFirstOccurrenceOf(".", false, false).toUpperCase();
-    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
-        return true;
-    return stem.length() == 4 && (stem.startsWith("COM") || stem.startsWith("LPT")) && stem[3] >= '1' &&
-           stem[3] <= '9';
-}
-} // namespace
 
 bool isValidPresetName(const juce::String& name)
 {
@@ -28,7 +19,7 @@ bool isValidPresetName(const juce::String& name)
     for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
         if (*p < 32 || reserved.containsChar(*p))
             return false;
-    return !isReservedDeviceName(name);
+    return !isWindowsDeviceName(name);
 }
 
 } // namespace rasmet

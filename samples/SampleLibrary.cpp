@@ -1,6 +1,7 @@
 #include "samples/SampleLibrary.h"
 
 #include "common/AppDataPaths.h"
+#include "common/ModuleFile.h"
 #include "common/RegularFileRead.h"
 #include "common/SafeFileWrite.h"
 #include "samples/BuiltInGuitars.h"
@@ -46,8 +47,7 @@ juce::String readPathFile(const juce::File& file)
 
 SampleLibrary::Environment SampleLibrary::Environment::fromSystem()
 {
-    return {juce::File::getSpecialLocation(juce::File::currentExecutableFile),
-            juce::SystemStats::getEnvironmentVariable("HALVERN_CORVEL_SAMPLES", {}),
+    return {ownModuleFile(), juce::SystemStats::getEnvironmentVariable("HALVERN_CORVEL_SAMPLES", {}),
             corvelDataFolder().getChildFile("samples.path"), loadsOnDemand.load()};
 }
 

@@ -8,6 +8,7 @@ namespace rasmet
 {
 namespace
 {
+#if JUCE_LINUX
 // Sets one environment variable for a test's lifetime and restores it after.
 struct ScopedVariable
 {
@@ -33,7 +34,6 @@ struct ScopedVariable
     bool hadValue = false;
 };
 
-#if JUCE_LINUX
 TEST(AppDataPaths, FollowTheXdgFoldersWhenSetAndAbsolute)
 {
     const ScopedVariable home("HOME", "/home/player");
@@ -60,6 +60,16 @@ TEST(AppDataPaths, FollowTheXdgFoldersWhenSetAndAbsolute)
 
     const ScopedVariable config("XDG_CONFIG_HOME", "/srv/cfg");
     EXPECT_EQ(corvelDataFolder().getFullPathName(), "/srv/cfg/Halvern Audio/Halvern Corvel");
+}
+#endif
+
+#if JUCE_WINDOWS
+TEST(AppDataPaths, TheModulesFilesLiveInTheRoamingFolder)
+{
+    const juce::File roaming(juce::SystemStats::getEnvironmentVariable("APPDATA", {}));
+    ASSERT_TRUE(roaming.isDirectory());
+    EXPECT_EQ(userConfigFolder(), roaming);
+    EXPECT_EQ(corvelDataFolder(), roaming.getChildFile("Halvern Audio").getChildFile("Halvern Corvel"));
 }
 #endif
 

@@ -19,7 +19,7 @@ struct Vst3Host : ::testing::Test
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile(types, CORVEL_VST3_BUNDLE);
+        format.findAllTypesForFile(types, CORVEL_VST3_MODULE);
         if (types.isEmpty())
             return nullptr;
         juce::String error;
@@ -34,7 +34,7 @@ TEST_F(Vst3Host, DescribesAnInstrumentWithMidiInAndOneStereoBus)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, CORVEL_VST3_BUNDLE);
+    format.findAllTypesForFile(types, CORVEL_VST3_MODULE);
     ASSERT_EQ(types.size(), 1);
     EXPECT_EQ(types[0]->name, "Halvern Corvel");
     EXPECT_EQ(types[0]->manufacturerName, "Halvern Audio");
@@ -88,7 +88,7 @@ TEST_F(Vst3Host, ModuleInfoSaysWhatTheLoadedModuleReports)
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, CORVEL_VST3_BUNDLE);
+    format.findAllTypesForFile(types, CORVEL_VST3_MODULE);
     ASSERT_EQ(types.size(), 1);
     const auto& loaded = *types[0];
 

@@ -153,7 +153,11 @@ TEST(ChordDatabase, EveryShapeKeepsTheShapeRules)
 
 TEST(ChordDatabase, GeneratorRebuildsTheEmbeddedDatabaseExactly)
 {
+#if JUCE_WINDOWS
+    const juce::File generator(CORVEL_BINARY_DIR "/tools/chordgen/chordgen.exe");
+#else
     const juce::File generator(CORVEL_BINARY_DIR "/tools/chordgen/chordgen");
+#endif
     ASSERT_TRUE(generator.existsAsFile()) << "build the chordgen tool first";
     const juce::TemporaryFile output(".json");
 

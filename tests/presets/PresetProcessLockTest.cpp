@@ -19,7 +19,7 @@ juce::String readLine(juce::ChildProcess& child)
     char c = 0;
     while (child.readProcessOutput(&c, 1) == 1 && c != '\n')
         line += c;
-    return line;
+    return line.trimCharactersAtEnd("\r"); // Windows consoles end lines with CR LF
 }
 
 // Ends the other process when the test stops early: it would otherwise wait for a file that never

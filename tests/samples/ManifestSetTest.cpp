@@ -240,6 +240,10 @@ TEST(ManifestSet, FolderFaultsGiveTheirMessage)
     };
     for (const auto& c : cases)
     {
+        // Where file names ignore letter case, as on Windows, the renamed file is still found.
+        if (juce::String(c.name) == "a path in another letter case" &&
+            !juce::File::areFileNamesCaseSensitive())
+            continue;
         FixtureRoot root({"shinyguitar"});
         c.spoil(folderOf(root, archtop));
         const auto result = build(archtop, root);

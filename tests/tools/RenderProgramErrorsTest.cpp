@@ -30,7 +30,7 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
         juce::StringArray arguments;
         juce::String message;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {{"--chart", chart, "--out", outPath, "--loud"}, "Unknown option \"--loud\""},
         {{"--chart", chart, "--out"}, "--out needs a value."},
         {{"--chart", chart}, "Give the output file with --out FILE.wav."},
@@ -88,6 +88,19 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
          "does not exist."},
         {{"--chart", chart, "--out", work.getFullPathName()}, "is a folder."},
     };
+#if JUCE_WINDOWS
+    // Paths that Windows refuses, or would resolve to another file than the one named.
+    const auto longName = juce::String::repeatedString("x", 255) + ".wav";
+    cases.push_back({{"--chart", chart, "--out", work.getChildFile("CON.wav").getFullPathName()},
+                     "\"CON.wav\" is a device name on Windows."});
+    cases.push_back({{"--chart", chart, "--out", "C:out.wav"}, "\"C:\" without a backslash"});
+    cases.push_back({{"--chart", chart, "--out", "\\\\server\\share\\out.wav"}, "network and device paths"});
+    cases.push_back({{"--chart", chart, "--out", work.getChildFile(longName).getFullPathName()},
+                     "longer than the 260 characters Windows allows"});
+    cases.push_back(
+        {{"--chart", chart, "--out", outPath, "--tab", work.getChildFile("tab.txt.").getFullPathName()},
+         "ends with a dot or a space"});
+#endif
 
     for (const bool outputExists : {false, true})
     {

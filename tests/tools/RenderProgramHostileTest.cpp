@@ -41,7 +41,7 @@ const juce::File& coreRoot()
 }
 
 // The temporaries of the safe write in the output's folder.
-juce::StringArray partialFiles(const juce::File& out)
+[[maybe_unused]] juce::StringArray partialFiles(const juce::File& out)
 {
     juce::StringArray names;
     for (const auto& file :
@@ -50,7 +50,7 @@ juce::StringArray partialFiles(const juce::File& out)
     return names;
 }
 
-juce::StringArray withOutput(juce::StringArray arguments, const juce::File& out)
+[[maybe_unused]] juce::StringArray withOutput(juce::StringArray arguments, const juce::File& out)
 {
     arguments.add(out.getFullPathName());
     return arguments;

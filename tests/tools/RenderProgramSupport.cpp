@@ -48,10 +48,17 @@ const juce::File& ringingRoot()
 
 ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home)
 {
+#if JUCE_WINDOWS
+    // Windows programs read no HOME: the child has the roaming folder of the test's own (temporary)
+    // Wine prefix, and the test environment's empty samples variable.
+    juce::ignoreUnused(home);
+    juce::StringArray command{CORVEL_RENDER_EXE, "--quiet"};
+#else
     juce::StringArray command{
         "/usr/bin/env",    "-u",     "HALVERN_CORVEL_SAMPLES", "-u",
         "XDG_CONFIG_HOME", "-u",     "XDG_DATA_HOME",          "HOME=" + home.getFullPathName(),
         CORVEL_RENDER_EXE, "--quiet"};
+#endif
     command.addArray(arguments);
     return runCommand(command);
 }

@@ -26,11 +26,25 @@ void listParameters(juce::AudioPluginInstance& plugin)
                   << parameter->getText(parameter->getDefaultValue(), 64) << "\n";
 }
 
+// What the framework's VST3 host opens for a bundle: the folder itself, except on Windows, where it
+// takes the module file inside (Contents/x86_64-win/NAME.vst3). A module file given is kept.
+juce::String moduleToOpen(const juce::String& bundlePath)
+{
+#if JUCE_WINDOWS
+    const juce::File bundle(bundlePath);
+    if (bundle.isDirectory())
+        return bundle.getChildFile("Contents/x86_64-win")
+            .getChildFile(bundle.getFileName())
+            .getFullPathName();
+#endif
+    return bundlePath;
+}
+
 int check(const juce::String& bundlePath, bool withParameters)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, bundlePath);
+    format.findAllTypesForFile(types, moduleToOpen(bundlePath));
     if (types.isEmpty())
     {
         std::cerr << "No VST3 plug-in found in " << bundlePath << "\n";

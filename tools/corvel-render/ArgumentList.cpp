@@ -1,5 +1,6 @@
 #include "corvel-render/ArgumentList.h"
 
+#include "common/WindowsFileNames.h"
 #include "corvel-render/NumberText.h"
 
 #include <cstring>
@@ -59,7 +60,16 @@ void ArgumentList::readFile(const juce::String& option, juce::File& target)
     if (!value(option, text))
         return;
     if (text.trim().isEmpty())
+    {
         fail(option + " needs a file name.");
+        return;
+    }
+    // The text first: a drive-relative or network path must not be resolved at all.
+    auto problem = pathProblemOnThisSystem(text);
+    if (problem.isEmpty())
+        problem = pathProblemOnThisSystem(cwd.getChildFile(text).getFullPathName());
+    if (problem.isNotEmpty())
+        fail(option + " " + text.quoted() + ": " + problem);
     else
         target = cwd.getChildFile(text);
 }
