@@ -108,6 +108,12 @@ bool inspect(const juce::File& path, PathInfo& info, SystemError& error)
 {
     info = {};
     info.resolved = path;
+    // NTFS's limit for one name; Windows itself reports a longer one as a missing file or a bad name.
+    if (path.getFileName().length() > 255)
+    {
+        error = {FileError::nameTooLong, {}};
+        return false;
+    }
     const auto name = path.getFullPathName();
     const auto handle =
         CreateFileW(name.toWideCharPointer(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -69,7 +69,8 @@ ProgramRun runCommand(const juce::StringArray& command)
     ProgramRun run;
     if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
-    run.output = process.readAllProcessOutput();
+    run.output =
+        process.readAllProcessOutput().replace("\r\n", "\n"); // Windows consoles end lines with CR LF
     process.waitForProcessToFinish(120000);
     run.exitCode = static_cast<int>(process.getExitCode());
     return run;
