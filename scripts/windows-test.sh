@@ -31,6 +31,22 @@ else
 fi
 /usr/lib/wine/wineserver -w
 
+# --- Nothing but system DLLs imported -------------------------------------------------------------
+echo "==> The DLLs the module and the programs import"
+system_dlls="advapi32 comdlg32 dxgi gdi32 imm32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi user32 version wininet winmm ws2_32 wsock32"
+for file in "$build/ui/HalvernCorvel_artefacts/Release/VST3/Halvern Corvel.vst3/Contents/x86_64-win/Halvern Corvel.vst3" \
+    "$build/ui/HalvernCorvel_artefacts/Release/Standalone/Halvern Corvel.exe" \
+    "$build"/tools/corvel-render/corvel-render.exe "$build"/tools/corvel-make-library/corvel-make-library.exe \
+    "$build"/tools/corvel-plugin-check/corvel-plugin-check.exe; do
+    for dll in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'); do
+        if ! grep -qw "${dll%.dll}" <<<"$system_dlls"; then
+            echo "error: $(basename "$file") imports $dll, which Windows does not ship" >&2
+            exit 1
+        fi
+    done
+done
+echo "    system DLLs only"
+
 # --- The bundle in the plug-in check --------------------------------------------------------------
 linux=""
 for candidate in build/test build/release; do
