@@ -24,7 +24,7 @@ deps="$PWD/$build/deps"
 triple=x86_64-w64-mingw32
 
 bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev \
-    wine64 wine fonts-wine dpkg-dev xz-utils
+    wine64 wine fonts-wine dpkg-dev xz-utils python3
 
 # --- Wine ---------------------------------------------------------------------------------------
 WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/corvel-wine.XXXXXX")"
