@@ -11,6 +11,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build="$1"
+# One display for the whole run, Wine's own desktop included: a Wine server started without one
+# keeps windowed programs that come later waiting.
+if [ -z "${DISPLAY:-}" ] && [ -z "${CORVEL_WINDOWS_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    exec env CORVEL_WINDOWS_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1200x24" bash "$0" "$@"
+fi
 jobs="${CORVEL_WINDOWS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 : "${WINEPREFIX:?run through scripts/windows.sh test}"
 
@@ -23,8 +29,6 @@ ctest_args=(--test-dir "$build" -j "$jobs" --output-on-failure --timeout 600)
 [ -n "$excluded" ] && ctest_args+=(-E "$excluded")
 if [ -n "${DISPLAY:-}" ]; then
     ctest "${ctest_args[@]}"
-elif command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1920x1200x24" ctest "${ctest_args[@]}"
 else
     echo "    No display and no xvfb-run: the editor's tests (label display) are skipped."
     ctest "${ctest_args[@]}" -LE display

@@ -20,8 +20,13 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
     ASSERT_TRUE(emptyRoot.createDirectory());
     const juce::String outPath = out.getFullPathName();
     // The work folder by another name: outputs and inputs are compared as files, not as text.
+#if JUCE_WINDOWS
+    // Links need a privilege there; names ignore letter case, so another case is another name.
+    const auto alias = home.getChildFile("WORK");
+#else
     const auto alias = home.getChildFile("alias");
     ASSERT_TRUE(work.createSymbolicLink(alias, false));
+#endif
     const auto aliased = [&alias](const char* name) { return alias.getChildFile(name).getFullPathName(); };
     const juce::String chart = "| C | G/B | Am7 | F |";
 
