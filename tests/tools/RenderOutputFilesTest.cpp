@@ -16,7 +16,7 @@ namespace
 {
 const juce::StringArray shortRender{"--chart", "| C |", "--tempo", "240", "--tail", "0.5"};
 
-juce::StringArray renderTo(const juce::File& out)
+[[maybe_unused]] juce::StringArray renderTo(const juce::File& out)
 {
     auto arguments = shortRender;
     arguments.addArray({"--samples", tinyCoreRoot().getFullPathName(), "--out", out.getFullPathName()});
@@ -24,19 +24,19 @@ juce::StringArray renderTo(const juce::File& out)
 }
 
 // Runs a shell command line with the renderer's path as $0 and a private home.
-ProgramRun runShell(const juce::String& script, const juce::File& home)
+[[maybe_unused]] ProgramRun runShell(const juce::String& script, const juce::File& home)
 {
     return runCommand({"/usr/bin/env", "-u", "HALVERN_CORVEL_SAMPLES", "-u", "XDG_CONFIG_HOME",
                        "HOME=" + home.getFullPathName(), "/bin/sh", "-c", script, CORVEL_RENDER_EXE});
 }
 
-juce::String quotedForShell(const juce::String& text)
+[[maybe_unused]] juce::String quotedForShell(const juce::String& text)
 {
     return "'" + text.replace("'", "'\\''") + "'";
 }
 
 // Where the data chunk's size sits in a WAV file's header.
-size_t dataSizeOffset(const juce::MemoryBlock& wav)
+[[maybe_unused]] size_t dataSizeOffset(const juce::MemoryBlock& wav)
 {
     const auto* bytes = static_cast<const juce::uint8*>(wav.getData());
     for (size_t chunk = 12; chunk + 8 <= wav.getSize();)

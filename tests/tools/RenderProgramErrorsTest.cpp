@@ -28,6 +28,9 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
     ASSERT_TRUE(work.createSymbolicLink(alias, false));
 #endif
     const auto aliased = [&alias](const char* name) { return alias.getChildFile(name).getFullPathName(); };
+    // Two outputs that are one file; on Windows names in another letter case are one name already.
+    const auto oneFile = [](const juce::String& message)
+    { return JUCE_WINDOWS ? juce::String("The output file t.txt is given twice.") : message; };
     const juce::String chart = "| C | G/B | Am7 | F |";
 
     struct Case
@@ -77,10 +80,10 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
          "is the input file"},
         {{"--chart", chart, "--out", outPath, "--tab", work.getChildFile("t.txt").getFullPathName(), "--tab",
           aliased("t.txt")},
-         "The output files " + work.getChildFile("t.txt").getFullPathName() + " and " + aliased("t.txt") +
-             " are one file."},
+         oneFile("The output files " + work.getChildFile("t.txt").getFullPathName() + " and " +
+                 aliased("t.txt") + " are one file.")},
         {{"--chart", chart, "--out", aliased("t.txt"), "--tab", work.getChildFile("t.txt").getFullPathName()},
-         "are one file."},
+         oneFile("are one file.")},
         {{"--chart", chart, "--out", outPath, "--sound", "Banjo Heaven"}, "Unknown sound 'Banjo Heaven'"},
         {{"--chart", chart, "--out", outPath, "--sound", "Warm Jazz", "--preset", notMidi.getFullPathName()},
          "Use either --sound or --preset, not both."},
