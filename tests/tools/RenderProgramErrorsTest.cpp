@@ -29,8 +29,12 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
 #endif
     const auto aliased = [&alias](const char* name) { return alias.getChildFile(name).getFullPathName(); };
     // Two outputs that are one file; on Windows names in another letter case are one name already.
-    const auto oneFile = [](const juce::String& message)
-    { return JUCE_WINDOWS ? juce::String("The output file t.txt is given twice.") : message; };
+#if JUCE_WINDOWS
+    const auto oneFile = [](const juce::String&)
+    { return juce::String("The output file t.txt is given twice."); };
+#else
+    const auto oneFile = [](const juce::String& message) { return message; };
+#endif
     const juce::String chart = "| C | G/B | Am7 | F |";
 
     struct Case
