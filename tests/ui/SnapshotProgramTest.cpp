@@ -140,8 +140,13 @@ TEST(SnapshotProgram, AFolderAFullDiskOrThePresetAtTheOutputLoseNothing)
 
     const auto preset = folder.child("mine.hcorvel");
     ASSERT_TRUE(preset.replaceWithText("<HalvernCorvelStatePreset/>"));
+#if JUCE_WINDOWS
+    // Links need a privilege there; names ignore letter case, so another case is another name.
+    const auto aliased = folder.child("MINE.hcorvel");
+#else
     ASSERT_TRUE(folder.get().createSymbolicLink(folder.child("alias"), false));
     const auto aliased = folder.child("alias").getChildFile("mine.hcorvel");
+#endif
     const auto parsed = snapshot::parseSnapshotOptions(
         {"--preset", preset.getFullPathName(), "--out", aliased.getFullPathName()}, {});
     EXPECT_EQ(parsed.error, "The output file " + aliased.getFullPathName() + " is the input file " +
