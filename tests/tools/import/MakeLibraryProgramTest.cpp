@@ -126,6 +126,7 @@ TEST(MakeLibraryProgram, AFullDiskOrAnInterruptLeavesTheOldRoot)
     test::TemporaryFolder folder;
     test::TinySfzInstrument instrument;
 
+#if !JUCE_WINDOWS // the interrupt comes from timeout(1) as a signal, which Windows programs never get
     const auto interruptedRoot = folder.child("Samples");
     ASSERT_EQ(makeLibrary({"--output", interruptedRoot.getFullPathName(), "--length", "0.002", "--jobs", "2"})
                   .exitCode,
@@ -139,6 +140,7 @@ TEST(MakeLibraryProgram, AFullDiskOrAnInterruptLeavesTheOldRoot)
     EXPECT_TRUE(interrupted.output.contains("Interrupted")) << interrupted.output;
     EXPECT_EQ(snapshotOf(interruptedRoot), before);
     EXPECT_EQ(hiddenEntries(folder.get()), 0);
+#endif
 
     test::SmallFilesystem small(folder.child("small"), "size=16m");
     if (!small.isMounted())
