@@ -27,13 +27,18 @@ excluded=$(grep -v '^\s*#' tests/windows/excluded-tests.txt | grep -v '^\s*$' | 
 echo "==> Running the tests under Wine (not run here: see tests/windows/excluded-tests.txt)"
 ctest_args=(--test-dir "$build" -j "$jobs" --output-on-failure --timeout 600)
 [ -n "$excluded" ] && ctest_args+=(-E "$excluded")
+# Wine's services and desktop start with its first program; tests started alongside them race
+# them (seen as stalls and lost console output of the first few). Start them first, and keep the
+# server up for the whole run.
+/usr/lib/wine/wineserver -p
+"$build/wine-run.sh" "$build/tests/corvel_common_tests.exe" --gtest_list_tests >/dev/null
 if [ -n "${DISPLAY:-}" ]; then
     ctest "${ctest_args[@]}"
 else
     echo "    No display and no xvfb-run: the editor's tests (label display) are skipped."
     ctest "${ctest_args[@]}" -LE display
 fi
-/usr/lib/wine/wineserver -w
+/usr/lib/wine/wineserver -k
 
 # --- Nothing but system DLLs imported -------------------------------------------------------------
 echo "==> The DLLs the module and the programs import"
