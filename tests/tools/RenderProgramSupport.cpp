@@ -69,9 +69,12 @@ ProgramRun runCommand(const juce::StringArray& command)
     ProgramRun run;
     if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
-    run.output =
-        process.readAllProcessOutput().replace("\r\n", "\n"); // Windows consoles end lines with CR LF
+    auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish(120000);
+    // On Windows the framework stops reading when the pipe looks empty and the child has just ended,
+    // before its last output arrived: read what is left once it has.
+    output += process.readAllProcessOutput();
+    run.output = output.replace("\r\n", "\n"); // Windows consoles end lines with CR LF
     run.exitCode = static_cast<int>(process.getExitCode());
     return run;
 }
