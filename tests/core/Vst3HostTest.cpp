@@ -198,6 +198,18 @@ struct PlayingTransport : juce::AudioPlayHead
 };
 } // namespace
 
+namespace
+{
+void setSamplesVariable(const char* value)
+{
+#if JUCE_WINDOWS
+    _putenv_s("HALVERN_CORVEL_SAMPLES", value);
+#else
+    setenv("HALVERN_CORVEL_SAMPLES", value, 1);
+#endif
+}
+} // namespace
+
 // A chord key held in the host plays the rhythm pattern on the host's grid: started a sixteenth
 // before beat two, the default pattern's first stroke is the down strum on beat two.
 TEST_F(Vst3Host, TheRhythmPlayerPlaysAHeldChordOnTheHostsGrid)
@@ -208,7 +220,7 @@ TEST_F(Vst3Host, TheRhythmPlayerPlaysAHeldChordOnTheHostsGrid)
     options.models = {"shinyguitar", "emilyguitar"}; // a samples root has both core guitars
     options.noteSeconds = 0.5;
     ASSERT_TRUE(rasmet::demo::writeDemoLibrary(options).isEmpty());
-    setenv("HALVERN_CORVEL_SAMPLES", root.getFullPathName().toRawUTF8(), 1);
+    setSamplesVariable(root.getFullPathName().toRawUTF8());
 
     constexpr double rate = 48000.0;
     constexpr int blockSize = 480;
@@ -251,7 +263,7 @@ TEST_F(Vst3Host, TheRhythmPlayerPlaysAHeldChordOnTheHostsGrid)
         EXPECT_LT(before, 1.0e-6f) << "nothing before the step";
         EXPECT_GT(after, 1.0e-3f) << "the strum on the step";
     }
-    setenv("HALVERN_CORVEL_SAMPLES", "", 1);
+    setSamplesVariable("");
     root.deleteRecursively();
 }
 
