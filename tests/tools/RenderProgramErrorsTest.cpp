@@ -1,5 +1,7 @@
 #include "RenderProgramSupport.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <gtest/gtest.h>
 
 namespace rasmet::test
@@ -16,6 +18,16 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
     const auto out = work.getChildFile("out.wav");
     const auto notMidi = work.getChildFile("song.mid");
     ASSERT_TRUE(notMidi.replaceWithText("just some text, no MIDI in here"));
+    {
+        juce::MidiMessageSequence track;
+        track.addEvent(juce::MidiMessage::noteOn(1, 48, 0.8f), 0.0);
+        track.addEvent(juce::MidiMessage::noteOff(1, 48), 480.0);
+        juce::MidiFile chords;
+        chords.setTicksPerQuarterNote(480);
+        chords.addTrack(track);
+        juce::FileOutputStream stream(home.getChildFile("chords.mid"));
+        ASSERT_TRUE(stream.openedOk() && chords.writeTo(stream));
+    }
     const auto emptyRoot = work.getChildFile("EmptyRoot");
     ASSERT_TRUE(emptyRoot.createDirectory());
     const juce::String outPath = out.getFullPathName();
@@ -60,6 +72,8 @@ TEST(RenderProgram, EveryErrorGivesItsMessageAndWritesNothing)
         {{"--chart", chart, "--grid", "1/32", "--out", outPath},
          "--grid must be 1/4, 1/8, 1/16, 1/8t or 1/16t, not \"1/32\"."},
         {{"--chart", chart, "--swing", "80", "--out", outPath}, "--swing must be a number from 0 to 75"},
+        {{"--midi", home.getChildFile("chords.mid").getFullPathName(), "--pattern", "DU", "--out", outPath},
+         "A pattern plays the chords a MIDI file holds on chord keys: add --set midiMode=\"Chord keys\"."},
         {{"--midi", work.getChildFile("absent.mid").getFullPathName(), "--out", outPath}, "does not exist."},
         {{"--midi", notMidi.getFullPathName(), "--out", outPath}, "is not a Standard MIDI File."},
         {{"--midi", notMidi.getFullPathName(), "--tempo", "90", "--out", outPath},

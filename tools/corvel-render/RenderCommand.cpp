@@ -162,6 +162,11 @@ int render(const RenderOptions& options)
         error.isNotEmpty())
         return fail(error);
 
+    // The player plays held chord keys: in Notes mode a pattern for a MIDI file would do nothing.
+    if (options.hasMidi() && options.wantsPattern() &&
+        static_cast<MidiMode>(static_cast<int>(processor.getParameterValue("midiMode"))) == MidiMode::notes)
+        return fail(
+            "A pattern plays the chords a MIDI file holds on chord keys: add --set midiMode=\"Chord keys\".");
     if (options.hasChart())
     {
         ChartRequest request{options.chart, pattern.pattern, options.tempo, options.barsPerChord,
