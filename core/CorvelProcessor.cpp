@@ -553,7 +553,9 @@ juce::MemoryBlock CorvelProcessor::rhythmPatternMidiFile() const
     const auto settings = gatherPerformanceSettings(values, legacyDynamics());
     const double bpm = currentTempo();
     const auto shape = currentChordShape();
-    const auto clip = patternClip(readPatternText(record.steps).steps, shape, settings, bpm);
+    const auto [numerator, denominator] = songTimeSignature();
+    const auto clip =
+        patternClip(readPatternText(record.steps).steps, shape, settings, bpm, numerator, denominator);
 
     notation::PlayedTake take;
     for (const auto& n : clip.notes)
@@ -572,6 +574,7 @@ juce::MemoryBlock CorvelProcessor::rhythmPatternMidiFile() const
     }
     notation::MusicTimeline timeline;
     timeline.tempo = {notation::TempoPoint{0.0, 0.0, bpm}};
+    timeline.meters = {notation::MeterPoint{0.0, numerator, denominator}};
     timeline.lengthSeconds = clip.lengthSeconds;
     return notation::stringMidiFile(timeline, take, {{record.name, 0.0}});
 }

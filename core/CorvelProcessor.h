@@ -101,8 +101,9 @@ public:
     // whenever the keys are not playing it; let go, it stops at its next step. A Stop lets go.
     void holdRhythm(bool hold) noexcept { rhythmHoldRequested.store(hold, std::memory_order_relaxed); }
     bool rhythmHeld() const noexcept { return rhythmHoldRequested.load(std::memory_order_relaxed); }
-    // The current pattern over the current chord, one pass at the tempo in use, as a per-string MIDI
-    // file (channel 1 = high E ... 6 = low E): what the editor hands a host by drag and drop.
+    // The current pattern over the current chord, one pass at the tempo and in the time signature in
+    // use, as a per-string MIDI file (channel 1 = high E ... 6 = low E): what the editor hands a host
+    // by drag and drop.
     juce::MemoryBlock rhythmPatternMidiFile() const;
     UserPatterns& userPatterns() noexcept { return patterns; }
     // The time signature the host's play head gave last, 4/4 before one came.
@@ -241,7 +242,7 @@ private:
     LatestRecord<PatternSteps> patternForAudio;
     std::atomic<bool> rhythmHoldRequested{false};
     std::atomic<int> songMeter{4 << 8 | 4}; // numerator << 8 | denominator
-    bool rhythmHoldApplied = false; // audio thread
+    bool rhythmHoldApplied = false;         // audio thread
     std::atomic<bool> resetRequested{false};
     std::atomic<bool> chordKeyDropRequested{false};
     std::atomic<PlayRecordQueue*> recordQueue{nullptr};
