@@ -147,6 +147,7 @@ TEST_F(RhythmPageView, SavedPatternsAreListedAndTheMidiHandleDragsAFileOfTheStri
     EXPECT_EQ(noteOns, 30);
     EXPECT_EQ(stringsAndNotes, (std::set<std::pair<int, int>>{{5, 48}, {4, 52}, {3, 55}, {2, 60}, {1, 64}}));
     dragged.deleteFile();
+    dragged.getParentDirectory().deleteFile(); // the drag folder, when nothing else is in it
 }
 
 TEST_F(RhythmPageView, TheChordTitleShowsTheChordTheKeysName)
