@@ -12,10 +12,11 @@ cd "$(dirname "$0")/.."
 
 build="$1"
 # One display for the whole run, Wine's own desktop included: a Wine server started without one
-# keeps windowed programs that come later waiting.
+# keeps windowed programs that come later waiting. It must not reset when its last client goes (it
+# would drop the next one's first connection).
 if [ -z "${DISPLAY:-}" ] && [ -z "${CORVEL_WINDOWS_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-    exec env CORVEL_WINDOWS_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1200x24" bash "$0" "$@"
+    exec env CORVEL_WINDOWS_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" bash "$0" "$@"
 fi
 jobs="${CORVEL_WINDOWS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 : "${WINEPREFIX:?run through scripts/windows.sh test}"
