@@ -81,7 +81,8 @@ public:
             bounds = info.rcMonitor;
             DEVMODEW mode{};
             mode.dmSize = sizeof mode;
-            if (EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency > 1)
+            if (EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode) &&
+                mode.dmDisplayFrequency > 1)
                 periodMs = 1000 / mode.dmDisplayFrequency;
         }
         QueryPerformanceFrequency(&ticksPerSecond);
@@ -115,7 +116,8 @@ public:
             *count = 0;
         return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
     }
-    HRESULT STDMETHODCALLTYPE FindClosestMatchingMode(const DXGI_MODE_DESC*, DXGI_MODE_DESC*, IUnknown*) override
+    HRESULT STDMETHODCALLTYPE FindClosestMatchingMode(const DXGI_MODE_DESC*, DXGI_MODE_DESC*,
+                                                      IUnknown*) override
     {
         return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
     }
@@ -125,7 +127,10 @@ public:
     {
         return DXGI_ERROR_UNSUPPORTED;
     }
-    HRESULT STDMETHODCALLTYPE SetGammaControl(const DXGI_GAMMA_CONTROL*) override { return DXGI_ERROR_UNSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE SetGammaControl(const DXGI_GAMMA_CONTROL*) override
+    {
+        return DXGI_ERROR_UNSUPPORTED;
+    }
     HRESULT STDMETHODCALLTYPE GetGammaControl(DXGI_GAMMA_CONTROL*) override { return DXGI_ERROR_UNSUPPORTED; }
     HRESULT STDMETHODCALLTYPE SetDisplaySurface(IDXGISurface*) override { return DXGI_ERROR_UNSUPPORTED; }
     HRESULT STDMETHODCALLTYPE GetDisplaySurfaceData(IDXGISurface*) override { return DXGI_ERROR_UNSUPPORTED; }
@@ -199,7 +204,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE MakeWindowAssociation(HWND, UINT) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetWindowAssociation(HWND* window) override { return clear(window, S_OK); }
-    HRESULT STDMETHODCALLTYPE CreateSwapChain(IUnknown*, DXGI_SWAP_CHAIN_DESC*, IDXGISwapChain** chain) override
+    HRESULT STDMETHODCALLTYPE CreateSwapChain(IUnknown*, DXGI_SWAP_CHAIN_DESC*,
+                                              IDXGISwapChain** chain) override
     {
         return clear(chain, DXGI_ERROR_UNSUPPORTED);
     }

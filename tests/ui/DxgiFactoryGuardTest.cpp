@@ -55,7 +55,9 @@ TEST_F(DxgiFactoryGuard, TheEditorOpensAndRepaintsWithOrWithoutTheSystemsDxgi)
 {
     const bool dxgi = systemHasDxgi();
     if (juce::SystemStats::getEnvironmentVariable("CORVEL_EXPECT_NO_DXGI", {}).isNotEmpty())
+    {
         ASSERT_FALSE(dxgi) << "this run was to have the system's DXGI disabled";
+    }
 
     Released<IDXGIFactory> factory;
     ASSERT_EQ(CreateDXGIFactory(__uuidof(IDXGIFactory), factory.address()), S_OK);
@@ -88,7 +90,8 @@ TEST_F(DxgiFactoryGuard, TheEditorOpensAndRepaintsWithOrWithoutTheSystemsDxgi)
     editor->setSize(1100, 708);
     TestWindow window(*editor);
     ASSERT_NE(editor->getPeer(), nullptr);
-    EXPECT_TRUE(pumpMessagesUntil([&] { return counter.paints > 0; }, patienceMs)) << "the window never painted";
+    EXPECT_TRUE(pumpMessagesUntil([&] { return counter.paints > 0; }, patienceMs))
+        << "the window never painted";
     for (int i = 0; i < 3; ++i)
     {
         const int painted = counter.paints;
