@@ -11,9 +11,10 @@ namespace rasmet
 // 1 Clean, 2 Crunch, 3 Lead; each shaper is only needed inside its range.
 namespace ampShapers
 {
-// Taken from the same tanh as the shapers, so that silence in stays exactly silence out.
-inline const float preShaperBias = fastTanh(0.12f);
-inline const float leadBias = fastTanh(0.08f);
+// fastTanh(0.12f) and fastTanh(0.08f), the same tanh as the shapers', so that silence in stays
+// exactly silence out; written as their bits because fastTanh cannot run at compile time.
+inline constexpr float preShaperBias = 0x1.e92c98p-4f;
+inline constexpr float leadBias = 0x1.46fb94p-4f;
 
 inline bool cleanActive(float c) noexcept
 {

@@ -254,11 +254,10 @@ void writeMeasures(const PartBuilder& part, const std::set<int>& cuts, float usu
         {
             while (m + 1 < out.measures.size() && out.measures[m + 1].start <= stretch.start)
                 ++m;
-            TabEvent grace;
-            grace.position = stretch.start - out.measures[m].start;
-            grace.grace = true;
-            grace.value = {"16th", false, false, 0};
-            grace.notes = stretch.notes;
+            // Notes copied in as the event is made: assigned to an empty vector, GCC 12 for MinGW
+            // warns of a null copy target on a path that cannot run.
+            const TabEvent grace{
+                stretch.start - out.measures[m].start, 0, {"16th", false, false, 0}, stretch.notes, true};
             out.measures[m].events.push_back(grace);
             continue;
         }
@@ -289,11 +288,7 @@ void writeMeasures(const PartBuilder& part, const std::set<int>& cuts, float usu
                 values = {{"64th", false, false, pieceEnd - t}};
             for (std::size_t v = 0; v < values.size(); ++v)
             {
-                TabEvent event;
-                event.position = t - measure.start;
-                event.duration = values[v].units;
-                event.value = values[v];
-                event.notes = stretch.notes;
+                TabEvent event{t - measure.start, values[v].units, values[v], stretch.notes};
                 const bool lastPiece = t + values[v].units >= stretch.end;
                 for (auto& note : event.notes)
                 {

@@ -36,6 +36,11 @@ finish() {
 trap finish EXIT
 echo "==> Wine prefix in $WINEPREFIX"
 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+# A program that crashes ends at once, its exit code the exception's, as where no debugger is
+# installed: Wine's own would show a crash dialog and keep the program, and its test, waiting for a
+# click that never comes. The value names no program, so none is started.
+/usr/lib/wine/wine64 reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+    /t REG_SZ /d none /f >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 
 # --- What Debian has no MinGW build of, built from its source packages ---------------------------

@@ -1,3 +1,4 @@
+#include "effects/AmpShapers.h"
 #include "effects/GuitarAmp.h"
 #include "effects/PedalAmpSignals.h"
 
@@ -222,4 +223,14 @@ TEST(GuitarAmp, PreShaperWorkedOutOnlyWhenNeededMatchesItOnEverySample)
         EXPECT_LT(worst, 1.0e-5f) << "stay " << stay.cleanSamples << " block " << stay.block;
         EXPECT_GT(outputs[0].getMagnitude(0, 0, input.getNumSamples()), 0.1f);
     }
+}
+
+// The shapers' biases are written as bits: they stay the tanh of the shapers' own offsets, so that
+// silence in is exactly silence out.
+TEST(GuitarAmp, ShaperBiasesAreTheTanhOfTheirOffsets)
+{
+    EXPECT_EQ(ampShapers::preShaperBias, fastTanh(0.12f));
+    EXPECT_EQ(ampShapers::leadBias, fastTanh(0.08f));
+    EXPECT_EQ(ampShapers::preShaper(0.0f), 0.0f);
+    EXPECT_EQ(ampShapers::lead(0.0f), 0.0f);
 }

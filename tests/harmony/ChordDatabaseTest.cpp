@@ -1,5 +1,6 @@
 #include "harmony/ChordLibrary.h"
 #include "harmony/ShapeText.h"
+#include "support/ChildOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -161,11 +162,9 @@ TEST(ChordDatabase, GeneratorRebuildsTheEmbeddedDatabaseExactly)
     ASSERT_TRUE(generator.existsAsFile()) << "build the chordgen tool first";
     const juce::TemporaryFile output(".json");
 
-    juce::ChildProcess process;
-    ASSERT_TRUE(
-        process.start(juce::StringArray{generator.getFullPathName(), output.getFile().getFullPathName()}));
-    const auto messages = process.readAllProcessOutput();
-    ASSERT_EQ(process.getExitCode(), 0u) << messages;
+    const auto run = test::runChild({generator.getFullPathName(), output.getFile().getFullPathName()});
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
 
     juce::MemoryBlock rebuilt, committed;
     ASSERT_TRUE(output.getFile().loadFileAsData(rebuilt));

@@ -1,5 +1,6 @@
 // Two processes saving into one preset folder: the named lock must serialise them.
 #include "core/CorvelProcessor.h"
+#include "support/ChildOutput.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +8,12 @@
 #include <map>
 
 using namespace rasmet;
+using rasmet::test::readChildLine;
 using rasmet::test::removeFolderLockFile;
 using rasmet::test::TemporaryFolder;
 
 namespace
 {
-// Reads the child's output up to and including the next line.
-juce::String readLine(juce::ChildProcess& child)
-{
-    juce::String line;
-    char c = 0;
-    while (child.readProcessOutput(&c, 1) == 1 && c != '\n')
-        line += c;
-    return line.trimCharactersAtEnd("\r"); // Windows consoles end lines with CR LF
-}
-
 // Ends the other process when the test stops early: it would otherwise wait for a file that never
 // comes.
 struct EndsWithTheTest
@@ -37,7 +29,7 @@ struct EndsWithTheTest
 std::map<int, juce::String> readResults(juce::ChildProcess& child)
 {
     std::map<int, juce::String> results;
-    for (auto line = readLine(child); line.isNotEmpty(); line = readLine(child))
+    for (auto line = readChildLine(child); line.isNotEmpty(); line = readChildLine(child))
         results[line.upToFirstOccurrenceOf(" ", false, false).getIntValue()] =
             line.fromFirstOccurrenceOf(" ", false, false);
     return results;
@@ -58,7 +50,7 @@ TEST(PresetProcessLock, ASaveWaitsForAnotherProcessHoldingTheFolder)
     ASSERT_TRUE(holder.start(
         juce::StringArray{CORVEL_PRESET_SAVER, "hold", folder.getFullPathName(), release.getFullPathName()},
         juce::ChildProcess::wantStdOut));
-    ASSERT_EQ(readLine(holder), "held");
+    ASSERT_EQ(readChildLine(holder), "held");
 
     EXPECT_EQ(presets.savePreset("Blocked", presets.currentStateForSaving(), false).getErrorMessage(),
               "Another instance is saving presets. Try again.");
@@ -85,7 +77,7 @@ TEST(PresetProcessLock, TwoProcessesSavingTheSameNamesNeverBothWrite)
     ASSERT_TRUE(other.start(juce::StringArray{CORVEL_PRESET_SAVER, "save", folder.getFullPathName(),
                                               go.getFullPathName(), "take ", juce::String(count)},
                             juce::ChildProcess::wantStdOut));
-    ASSERT_EQ(readLine(other), "ready");
+    ASSERT_EQ(readChildLine(other), "ready");
 
     CorvelProcessor processor(folder);
     auto& presets = processor.userPresets();

@@ -1,6 +1,7 @@
 #include "RenderProgramSupport.h"
 
 #include "DemoLibrary.h"
+#include "support/ChildOutput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -65,17 +66,10 @@ ProgramRun runRender(const juce::StringArray& arguments, const juce::File& home)
 
 ProgramRun runCommand(const juce::StringArray& command)
 {
-    juce::ChildProcess process;
+    const auto child = runChild(command);
     ProgramRun run;
-    if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return run;
-    auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish(120000);
-    // On Windows the framework stops reading when the pipe looks empty and the child has just ended,
-    // before its last output arrived: read what is left once it has.
-    output += process.readAllProcessOutput();
-    run.output = output.replace("\r\n", "\n"); // Windows consoles end lines with CR LF
-    run.exitCode = static_cast<int>(process.getExitCode());
+    run.exitCode = child.exitCode;
+    run.output = child.output;
     return run;
 }
 

@@ -1,4 +1,5 @@
 #include "RenderProgramSupport.h"
+#include "support/ChildOutput.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -473,11 +474,10 @@ TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
 
         if (schema != juce::File())
         {
-            juce::ChildProcess xmllint;
-            ASSERT_TRUE(xmllint.start(juce::StringArray{"xmllint", "--noout", "--schema",
-                                                        schema.getFullPathName(), xml.getFullPathName()}));
-            const auto output = xmllint.readAllProcessOutput();
-            EXPECT_EQ(xmllint.getExitCode(), 0u) << c.name << ": " << output;
+            const auto xmllint =
+                runChild({"xmllint", "--noout", "--schema", schema.getFullPathName(), xml.getFullPathName()});
+            ASSERT_TRUE(xmllint.started);
+            EXPECT_EQ(xmllint.exitCode, 0) << c.name << ": " << xmllint.output;
         }
     }
 }

@@ -1,6 +1,7 @@
 // corvel-snapshot as a user runs it, and its command line.
 #include "ViewFixture.h"
 #include "corvel-snapshot/SnapshotOptions.h"
+#include "support/ChildOutput.h"
 #include "support/SmallFilesystem.h"
 
 namespace rasmet::test
@@ -16,14 +17,10 @@ struct Run
 Run runSnapshot(juce::StringArray arguments)
 {
     arguments.insert(0, CORVEL_SNAPSHOT_EXE);
-    juce::ChildProcess process;
+    const auto child = runChild(arguments, 60000);
     Run run;
-    if (!process.start(arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return run;
-    run.output = process.readAllProcessOutput();
-    // The output ends before the process is reaped; its exit code is known only after that.
-    if (process.waitForProcessToFinish(60000))
-        run.exitCode = static_cast<int>(process.getExitCode());
+    run.exitCode = child.exitCode;
+    run.output = child.output;
     return run;
 }
 

@@ -1,4 +1,5 @@
 #include "LibraryArguments.h"
+#include "soundfont/FluidRenderer.h"
 
 #include "common/FileSystemCalls.h"
 
@@ -96,6 +97,36 @@ TEST(MakeLibraryProgram, ListsImportsAndRefuses)
         refused.output.contains("bad.sfz:1: sample \"../../etc/passwd\" leaves the instrument's folder"))
         << refused.output;
     EXPECT_FALSE(folder.child("Other").exists());
+}
+
+// A build without the SoundFont synthesiser (the Windows one) still lists a SoundFont's programs;
+// asked to import one, it says so in one line, exits 1 and writes no root.
+TEST(MakeLibraryProgram, WithoutTheSynthesiserASoundFontImportIsRefused)
+{
+    if (soundfont::FluidRenderer::available())
+        GTEST_SKIP() << "this build imports SoundFonts";
+    test::TemporaryFolder folder;
+    test::TinySoundFont font;
+    font.zones.push_back({test::pluckedTone(60.0, 44100.0, 0.3, 0.5), 60});
+    const auto bytes = font.build();
+    for (const auto* name : {"tiny.sf2", "tiny.sf3"})
+    {
+        const auto source = folder.child(name);
+        source.replaceWithData(bytes.getData(), bytes.getSize());
+        const auto listed = makeLibrary({"--list-programs", source.getFullPathName()});
+        EXPECT_EQ(listed.exitCode, 0) << listed.output;
+        EXPECT_TRUE(listed.output.contains("000:024 Test Guitar\n")) << listed.output;
+
+        const auto root = folder.child("Samples");
+        const auto run =
+            makeLibrary({"--import", source.getFullPathName(), "--output", root.getFullPathName()});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        const auto lines = juce::StringArray::fromLines(run.output.trim());
+        EXPECT_EQ(lines[lines.size() - 1], "SoundFont import is not available in this build.") << run.output;
+        EXPECT_EQ(lines.indexOf("SoundFont import is not available in this build."), lines.size() - 1);
+        EXPECT_FALSE(root.exists()) << name;
+        EXPECT_EQ(folder.get().getNumberOfChildFiles(juce::File::findFilesAndDirectories, ".*"), 0) << name;
+    }
 }
 
 namespace

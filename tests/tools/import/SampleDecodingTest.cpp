@@ -20,9 +20,17 @@ TEST(SampleDecoding, ReadsWavFlacAndVorbisAsFarAsAsked)
         bool available;
         double tolerance; // largest difference from the generated samples
     };
-    const Case cases[] = {{"WAV", wav, true, 1e-6},
-                          {"FLAC", test::encodeFlac(tone, 48000), canDecodeFlac(), 1e-4},
-                          {"Ogg Vorbis", test::encodeVorbis(tone, 48000), canDecodeVorbis(), 0.05}};
+    // A build without a codec's library cannot encode either: the file's signature stands for it.
+    const auto orSignature = [](juce::MemoryBlock bytes, const char* signature)
+    {
+        if (bytes.isEmpty())
+            bytes.append(signature, 4);
+        return bytes;
+    };
+    const Case cases[] = {
+        {"WAV", wav, true, 1e-6},
+        {"FLAC", orSignature(test::encodeFlac(tone, 48000), "fLaC"), canDecodeFlac(), 1e-4},
+        {"Ogg Vorbis", orSignature(test::encodeVorbis(tone, 48000), "OggS"), canDecodeVorbis(), 0.05}};
     for (const auto& c : cases)
     {
         DecodedSample sample;
