@@ -349,6 +349,14 @@ void StereoOversampler::processDown(float* left, float* right, int n) noexcept
     __m128 secondDelay = _mm_setr_ps(second.downDelay[0], second.downDelay[1], 0.0f, 0.0f);
     __m128 firstDelay = _mm_setr_ps(first.downDelay[0], first.downDelay[1], 0.0f, 0.0f);
     alignas(16) float lanes[4];
+    // The Thiran delay joins the pass where its history is one sample or none (every rate here);
+    // its output on the low lanes, its inputs x[n - 1] and x[n - 2] likewise.
+    const bool thiranInPass = fractionalDelay > 0.0f && thiranWhole <= 1;
+    const bool thiranFractional = thiranFraction != 0.0f;
+    const __m128 thiranCoefficient = _mm_set1_ps(thiranAlpha);
+    __m128 thiranOut = _mm_setr_ps(thiranOutput[0], thiranOutput[1], 0.0f, 0.0f);
+    __m128 previous = _mm_setr_ps(thiranHistory[0][0], thiranHistory[1][0], 0.0f, 0.0f);
+    __m128 beforePrevious = _mm_setr_ps(thiranHistory[0][1], thiranHistory[1][1], 0.0f, 0.0f);
     for (size_t i = 0; i < count; ++i)
     {
         const __m128 l4 = _mm_loadu_ps(inLeft + 4 * i);
@@ -360,10 +368,37 @@ void StereoOversampler::processDown(float* left, float* right, int n) noexcept
         const __m128 odd = _mm_mul_ps(_mm_add_ps(secondDelay, late), half);
         secondDelay = _mm_movehl_ps(late, late);
         const __m128 host = firstLanes.run(_mm_movelh_ps(even, odd));
-        _mm_store_ps(lanes, _mm_mul_ps(_mm_add_ps(firstDelay, host), half));
+        __m128 out = _mm_mul_ps(_mm_add_ps(firstDelay, host), half);
         firstDelay = _mm_movehl_ps(host, host);
+        if (thiranInPass)
+        {
+            // As delayFraction: y = x[n - whole - 1] + alpha (x[n - whole] - y[n - 1]).
+            const __m128 newer = thiranWhole == 0 ? out : previous;
+            const __m128 older = thiranWhole == 0 ? previous : beforePrevious;
+            thiranOut = thiranFractional
+                            ? _mm_add_ps(older, _mm_mul_ps(thiranCoefficient, _mm_sub_ps(newer, thiranOut)))
+                            : newer;
+            beforePrevious = previous;
+            previous = out;
+            out = thiranOut;
+        }
+        _mm_store_ps(lanes, out);
         left[i] = lanes[0];
         right[i] = lanes[1];
+    }
+    if (thiranInPass)
+    {
+        _mm_store_ps(lanes, thiranOut);
+        thiranOutput = {lanes[0], lanes[1]};
+        _mm_store_ps(lanes, previous);
+        thiranHistory[0][0] = lanes[0];
+        thiranHistory[1][0] = lanes[1];
+        if (thiranWhole == 1)
+        {
+            _mm_store_ps(lanes, beforePrevious);
+            thiranHistory[0][1] = lanes[0];
+            thiranHistory[1][1] = lanes[1];
+        }
     }
     secondLanes.store(a.state[0].data(), a.state[1].data());
     firstLanes.store(b.state[0].data(), b.state[1].data());
@@ -373,14 +408,16 @@ void StereoOversampler::processDown(float* left, float* right, int n) noexcept
     first.downDelay = {lanes[0], lanes[1]};
     snapStates(a.state);
     snapStates(b.state);
+    if (fractionalDelay > 0.0f && !thiranInPass)
+        delayFraction(left, right, count);
 #else
     downStage(second.down, second.downDelay, second.buffer[0].data(), second.buffer[1].data(),
               first.buffer[0].data(), first.buffer[1].data(), 2 * count);
     downStage(first.down, first.downDelay, first.buffer[0].data(), first.buffer[1].data(), left, right,
               count);
-#endif
     if (fractionalDelay > 0.0f)
         delayFraction(left, right, count);
+#endif
 }
 
 void StereoOversampler::delayFraction(float* left, float* right, size_t n) noexcept

@@ -195,7 +195,42 @@ void DistortionPedal::tickControls(int firstSample, int count) noexcept
 
 void DistortionPedal::processOversampled(float* left, float* right, int firstSample, int count) noexcept
 {
+    // Which models hold still at exactly 0 or 1 throughout the block (their rows then hold that value).
+    std::array<bool, pedalModelCount> silent{};
+    int alone = -1;
+    bool mixed = false;
+    for (size_t k = 0; k < weights.size(); ++k)
+    {
+        const auto& w = weights[k];
+        silent[k] = !w.isRamping() && w.currentValue() == 0.0f;
+        if (silent[k])
+            continue;
+        if (!w.isRamping() && w.currentValue() == 1.0f && alone < 0)
+            alone = static_cast<int>(k);
+        else
+            mixed = true;
+    }
     tickControls(firstSample, count);
+
+    // One model alone at full weight, with its law the same throughout: weight x circuit is the
+    // circuit's sample itself, so the sum of the models is 0 + that sample.
+    if (alone >= 0 && !mixed &&
+        (refreshCount == 0 || (refreshCount == 1 && controls.refreshes[0].sample == 0)))
+    {
+        if (refreshCount == 1)
+            for (auto& circuit : circuits) // every circuit leaves the block with the latest law
+                circuit.setDriveAndTone(controls.refreshes[0].drive, controls.refreshes[0].tone);
+        circuits[static_cast<size_t>(alone)].process(left, right, controls.circuitLeft.data(),
+                                                     controls.circuitRight.data(), count);
+        for (int j = 0; j < count; ++j)
+        {
+            const auto u = static_cast<size_t>(j);
+            left[j] = controls.gain[u] * (0.0f + controls.circuitLeft[u]);
+            right[j] = controls.gain[u] * (0.0f + controls.circuitRight[u]);
+        }
+        return;
+    }
+
     auto& sumLeft = controls.sumLeft;
     auto& sumRight = controls.sumRight;
     std::fill_n(sumLeft.begin(), count, 0.0f);
@@ -203,6 +238,9 @@ void DistortionPedal::processOversampled(float* left, float* right, int firstSam
 
     for (size_t k = 0; k < circuits.size(); ++k)
     {
+        // A model steadily silent adds nothing.
+        if (silent[k])
+            continue;
         // Within a block a weight ramps one way only, so the samples where the model sounds are one run.
         const auto& weight = controls.weight[k];
         int first = 0;

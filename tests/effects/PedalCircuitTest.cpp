@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -71,6 +74,46 @@ TEST(DiodeClipper, BatchSolvesGiveTheSingleSolvesBitsInBothBuilds)
                 ASSERT_EQ(std::memcmp(&batch[i], &single, sizeof single), 0) << "v " << v[i];
             }
         }
+}
+
+// A pedal's batches of up to 256 lanes leave the lanes held at 12 V out of all groups but one where
+// that saves a group: mostly held, partly held and none, and inputs at, beyond and far beyond the
+// limit (infinite and NaN included), each lane against its single solve.
+TEST(DiodeClipper, BatchesWithHeldLanesGiveTheSingleSolvesBits)
+{
+    const float loud[] = {12.0f,
+                          -12.0f,
+                          12.000001f,
+                          40.0f,
+                          -500.0f,
+                          std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+    for (const int count : {128, 100, 256, 64, 3})
+        for (const int heldPercent : {100, 95, 70, 40, 0})
+            for (bool wide : {true, false})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << count << " lanes, " << heldPercent << " % held, wide " << wide);
+                std::vector<float> v(static_cast<size_t>(count));
+                for (int i = 0; i < count; ++i)
+                    v[static_cast<size_t>(i)] = (i * 37) % 100 < heldPercent
+                                                    ? loud[static_cast<size_t>(i) % std::size(loud)]
+                                                    : 0.01f * static_cast<float>(i % 97) - 0.4f;
+                for (const float r : {1000.0f, 10000.0f, 296000.0f})
+                {
+                    std::vector<float> batch(v.size(), 9.0f);
+                    {
+                        const test::WideVectorsAllowed build(wide);
+                        diodeClipperBatch(v.data(), batch.data(), count, r);
+                    }
+                    for (size_t i = 0; i < v.size(); ++i)
+                    {
+                        const float single = diodeClipper(v[i], r);
+                        ASSERT_EQ(std::memcmp(&batch[i], &single, sizeof single), 0)
+                            << "v " << v[i] << ", R " << r;
+                    }
+                }
+            }
 }
 
 // Small signals keep the RAT linear, so the ratio of two tone settings isolates its filter stage.
