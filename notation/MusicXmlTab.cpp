@@ -225,7 +225,12 @@ void addNote(juce::XmlElement& measure, const TabEvent& event, const TabNote* no
     if (firstOfChord && event.strum == StrokeDirection::up)
         technical->createNewChildElement("up-bow");
     if (note->harmonic == TabHarmonic::natural)
-        technical->createNewChildElement("harmonic")->createNewChildElement("natural");
+    {
+        // The written pitch is the one that sounds, as for every other note of the tab.
+        auto* harmonic = technical->createNewChildElement("harmonic");
+        harmonic->createNewChildElement("natural");
+        harmonic->createNewChildElement("sounding-pitch");
+    }
     if (note->harmonic == TabHarmonic::artificial)
     {
         auto* harmonic = technical->createNewChildElement("harmonic");

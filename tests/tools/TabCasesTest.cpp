@@ -258,7 +258,7 @@ const Case cases[] = {
      {
          std::vector<MidiNote> notes;
          int i = 0;
-         for (int key : {76, 83, 71, 79, 68, 66})
+         for (int key : {76, 83, 78, 71, 79, 68, 66})
              notes.push_back({static_cast<double>(i++), 0.5, key});
          return midiInput(writeMidi(folder.getChildFile("h.mid"), notes),
                           {"--guitar", "4", "--set", "leadArticulation=Natural harmonic"});
@@ -271,8 +271,10 @@ const Case cases[] = {
              EXPECT_TRUE(note.natural || note.artificial) << note.pitch;
              nodes.push_back({note.string, note.fret});
          }
-         EXPECT_EQ(nodes,
-                   (std::vector<std::pair<int, int>>{{1, 12}, {1, 7}, {2, 12}, {3, 5}, {6, 4}, {4, 4}}));
+         // B5 sounds where the engine played it, the high E's 19th fret; F#5, played at the high E's
+         // 14th fret, has the B string's lowest node.
+         EXPECT_EQ(nodes, (std::vector<std::pair<int, int>>{
+                              {1, 12}, {1, 19}, {2, 7}, {2, 12}, {3, 5}, {6, 4}, {4, 4}}));
          EXPECT_TRUE(tab.notes.back().artificial);
      },
      ringingRoot},
@@ -445,6 +447,19 @@ const Case cases[] = {
 };
 } // namespace
 
+// A folder named by CORVEL_TAB_CASES_OUT keeps every case's files, to read them in notation programs.
+void keepCaseFiles(const char* name, const juce::File& folder)
+{
+    const auto named = juce::SystemStats::getEnvironmentVariable("CORVEL_TAB_CASES_OUT", {});
+    if (named.isEmpty())
+        return;
+    const auto kept = juce::File(named).getChildFile(
+        juce::File::createLegalFileName(juce::String(name).replaceCharacters(" /", "--")));
+    kept.createDirectory();
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "out.*"))
+        file.copyFileTo(kept.getChildFile(file.getFileName()));
+}
+
 TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
 {
     const auto schema = musicXmlSchema();
@@ -463,6 +478,7 @@ TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
                             folder.folder.getChildFile("out.mid").getFullPathName()});
         const auto run = runRender(arguments, folder.folder);
         ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        keepCaseFiles(c.name, folder.folder);
         const auto tab = readTab(xml);
         ASSERT_FALSE(tab.notes.empty()) << c.name;
         expectPitchesAgree(tab, c.name);
