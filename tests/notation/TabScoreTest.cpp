@@ -302,6 +302,17 @@ TEST(TabScore, MarksOfHowItWasPlayed)
     EXPECT_TRUE(text.contains("PM")) << text;
     EXPECT_TRUE(text.contains("h7")) << text;
     EXPECT_TRUE(text.contains("/9")) << text;
+    // The row right above the strings names each strum's direction over the column it starts in.
+    const auto lines = juce::StringArray::fromLines(text);
+    int top = 0;
+    while (top < lines.size() && !lines[top].startsWith("e|"))
+        ++top;
+    ASSERT_GT(top, 0) << text;
+    const auto& strums = lines[top - 1];
+    EXPECT_EQ(strums.removeCharacters(" "), "DDU") << text;
+    for (int column = 0; column < strums.length(); ++column)
+        EXPECT_TRUE(strums[column] == ' ' || lines[top][column] == '2')
+            << "a strum letter over its chord at " << column << ": " << text;
 }
 
 TEST(TabScore, TimeSignatureChangesMakeTheirBarsAndTheLastChordIsCutAtTheEndWithoutATie)
