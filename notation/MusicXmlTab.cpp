@@ -309,6 +309,12 @@ void addMeasure(juce::XmlElement& part, const TabScore& score, const TabPart& so
         addEvent(*element, event, TabScore::unitsPerQuarter / score.divisions);
     }
     stopUpTo(measure.start + measure.length);
+    if (measure.sectionEnd)
+    {
+        auto* barline = element->createNewChildElement("barline");
+        barline->setAttribute("location", "right");
+        addText(*barline, "bar-style", "light-light");
+    }
 }
 
 juce::String instrumentId(std::size_t part)

@@ -187,10 +187,10 @@ public:
         }
     }
 
-    void closeBar()
+    void closeBar(bool sectionEnd)
     {
         for (auto& line : strings)
-            line += "-|";
+            line += sectionEnd ? "-||" : "-|";
     }
 
     juce::String take()
@@ -274,12 +274,13 @@ juce::String partText(const TabPart& part, int width)
     juce::String text;
     text << part.name << "\n" << tuningText(part.tuning) << "\n" << tempoText(part) << "\n\n";
     System system(stringLabels(part.tuning));
-    const int closing = 2; // "-|"
+    const int closing = 2; // "-|", or "-||" before a new section
     for (std::size_t m = 0; m < part.measures.size(); ++m)
     {
         const auto& measure = part.measures[m];
         const auto columns = barColumns(measure, m == 0);
-        int barWidth = closing;
+        const int close = closing + (measure.sectionEnd ? 1 : 0);
+        int barWidth = close;
         for (const auto& column : columns)
             barWidth += column.width + 1;
         if (system.hasBars() && system.length() + barWidth > width)
@@ -287,12 +288,12 @@ juce::String partText(const TabPart& part, int width)
         for (std::size_t c = 0; c < columns.size(); ++c)
         {
             // A bar wider than a line continues on the next one.
-            const int needed = columns[c].width + 1 + (c + 1 == columns.size() ? closing : 0);
+            const int needed = columns[c].width + 1 + (c + 1 == columns.size() ? close : 0);
             if (system.hasBars() && system.length() + needed > width && c > 0)
                 text << system.take() << "\n";
             system.add(columns[c], part.spans);
         }
-        system.closeBar();
+        system.closeBar(measure.sectionEnd);
     }
     if (system.hasBars())
         text << system.take();

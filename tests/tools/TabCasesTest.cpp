@@ -1,4 +1,5 @@
 #include "RenderProgramSupport.h"
+#include "support/MusicXmlSchema.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -172,18 +173,6 @@ juce::File writeMidi(const juce::File& file, const std::vector<MidiNote>& notes,
     juce::FileOutputStream out(file);
     midi.writeTo(out);
     return file;
-}
-
-// The MusicXML 4.0 schema, when this machine has one: named by CORVEL_MUSICXML_XSD or installed
-// where a package puts it.
-juce::File musicXmlSchema()
-{
-    const auto named = juce::SystemStats::getEnvironmentVariable("CORVEL_MUSICXML_XSD", {});
-    for (const auto& path : {named, juce::String("/usr/share/xml/musicxml/4.0/musicxml.xsd"),
-                             juce::String("/usr/share/xml/musicxml/musicxml.xsd")})
-        if (path.isNotEmpty() && juce::File(path).existsAsFile())
-            return juce::File(path);
-    return {};
 }
 
 struct Case
@@ -462,10 +451,6 @@ void keepCaseFiles(const char* name, const juce::File& folder)
 
 TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
 {
-    const auto schema = musicXmlSchema();
-    if (schema == juce::File())
-        std::printf(
-            "No MusicXML 4.0 schema on this machine (set CORVEL_MUSICXML_XSD): schema checks skipped.\n");
     for (const auto& c : cases)
     {
         ScopedFolder folder;
@@ -486,15 +471,7 @@ TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
         for (const auto& line :
              juce::StringArray::fromLines(folder.folder.getChildFile("out.txt").loadFileAsString()))
             EXPECT_LE(line.length(), 80) << c.name << ": " << line;
-
-        if (schema != juce::File())
-        {
-            juce::ChildProcess xmllint;
-            ASSERT_TRUE(xmllint.start(juce::StringArray{"xmllint", "--noout", "--schema",
-                                                        schema.getFullPathName(), xml.getFullPathName()}));
-            const auto output = xmllint.readAllProcessOutput();
-            EXPECT_EQ(xmllint.getExitCode(), 0u) << c.name << ": " << output;
-        }
+        EXPECT_EQ(musicXmlSchemaErrors(xml), "") << c.name;
     }
 }
 
