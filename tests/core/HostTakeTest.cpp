@@ -60,8 +60,9 @@ struct Measure
 
 // Plays down strums (key 24) at the given frames of the take with the scripted host, and reads
 // back the MusicXML export.
-std::vector<Measure> playAndRead(ScriptedHost& host, const std::vector<std::int64_t>& strums,
-                                 std::int64_t length, juce::String& text, juce::String& schemaErrors)
+std::vector<Measure> playAndRead(const char* name, ScriptedHost& host,
+                                 const std::vector<std::int64_t>& strums, std::int64_t length,
+                                 juce::String& text, juce::String& schemaErrors)
 {
     TinySampleSet guitar;
     ProcessorHarness h(rate, blockSize);
@@ -90,6 +91,7 @@ std::vector<Measure> playAndRead(ScriptedHost& host, const std::vector<std::int6
     const auto file = folder.child("take.musicxml");
     file.replaceWithData(bytes.getData(), bytes.getSize());
     schemaErrors = musicXmlSchemaErrors(file);
+    keepForNotationPrograms(juce::String(name) + ".musicxml", file);
 
     std::vector<Measure> measures;
     const auto xml = juce::parseXML(bytes.toString());
@@ -155,7 +157,8 @@ TEST(HostTake, LoopsAndJumpsStartNewSectionsWithEveryStrumInItsPlaceInTheHostsBa
     const std::vector<std::int64_t> strums{
         0, frames(4.0), loop, loop + frames(4.0), relocation + frames(1.0), relocation + frames(3.0)};
     juce::String text, schemaErrors;
-    const auto measures = playAndRead(host, strums, relocation + frames(6.0), text, schemaErrors);
+    const auto measures =
+        playAndRead("host-loop-and-jump", host, strums, relocation + frames(6.0), text, schemaErrors);
 
     // Two passes of two bars, each pass closed by a double bar line; the third pass, left before
     // its first strum, leaves no bar; the jump's bar has its strum on beat 3.
@@ -187,8 +190,8 @@ TEST(HostTake, TheFirstBarIsTheHostsBarEvenAfterAChangeOfSignatureAndAHostThatSt
         return now;
     };
     juce::String text, schemaErrors;
-    const auto measures =
-        playAndRead(host, {hostStart + frames(0.5)}, hostStart + frames(4.0), text, schemaErrors);
+    const auto measures = playAndRead("host-bar-after-a-signature-change", host, {hostStart + frames(0.5)},
+                                      hostStart + frames(4.0), text, schemaErrors);
     ASSERT_FALSE(measures.empty()) << text;
     EXPECT_EQ(measures[0].beats, 3);
     EXPECT_EQ(measures[0].strums, std::vector<double>{1.5}) << "the strum on the and of beat 2\n" << text;

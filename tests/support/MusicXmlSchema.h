@@ -43,4 +43,16 @@ inline juce::String musicXmlSchemaErrors(const juce::File& musicXml)
     return xmllint.getExitCode() == 0 ? juce::String() : output;
 }
 
+// A folder named by CORVEL_TAB_CASES_OUT keeps a copy of the file at `name` (a path in it), to read in
+// notation programs by hand.
+inline void keepForNotationPrograms(const juce::String& name, const juce::File& file)
+{
+    const auto named = juce::SystemStats::getEnvironmentVariable("CORVEL_TAB_CASES_OUT", {});
+    if (named.isEmpty())
+        return;
+    const auto kept = juce::File(named).getChildFile(name);
+    kept.getParentDirectory().createDirectory();
+    file.copyFileTo(kept);
+}
+
 } // namespace rasmet::test

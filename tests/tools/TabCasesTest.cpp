@@ -436,19 +436,6 @@ const Case cases[] = {
 };
 } // namespace
 
-// A folder named by CORVEL_TAB_CASES_OUT keeps every case's files, to read them in notation programs.
-void keepCaseFiles(const char* name, const juce::File& folder)
-{
-    const auto named = juce::SystemStats::getEnvironmentVariable("CORVEL_TAB_CASES_OUT", {});
-    if (named.isEmpty())
-        return;
-    const auto kept = juce::File(named).getChildFile(
-        juce::File::createLegalFileName(juce::String(name).replaceCharacters(" /", "--")));
-    kept.createDirectory();
-    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "out.*"))
-        file.copyFileTo(kept.getChildFile(file.getFileName()));
-}
-
 TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
 {
     for (const auto& c : cases)
@@ -463,7 +450,9 @@ TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
                             folder.folder.getChildFile("out.mid").getFullPathName()});
         const auto run = runRender(arguments, folder.folder);
         ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
-        keepCaseFiles(c.name, folder.folder);
+        const auto kept = juce::String(c.name).replaceCharacters(" /", "--");
+        for (const auto& file : folder.folder.findChildFiles(juce::File::findFiles, false, "out.*"))
+            keepForNotationPrograms(kept + "/" + file.getFileName(), file);
         const auto tab = readTab(xml);
         ASSERT_FALSE(tab.notes.empty()) << c.name;
         expectPitchesAgree(tab, c.name);

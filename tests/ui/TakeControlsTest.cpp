@@ -110,6 +110,7 @@ TEST_F(TakeControlsInView, RecordingAndExportingWriteWhatWasPlayedInTheHostsTemp
     EXPECT_TRUE(text.contains("<beats>3</beats>"));
     EXPECT_TRUE(text.contains("<per-minute>90</per-minute>"));
     EXPECT_EQ(musicXmlSchemaErrors(files[notation::TakeFormat::musicXml]), "");
+    keepForNotationPrograms("plug-in-take.musicxml", files[notation::TakeFormat::musicXml]);
     EXPECT_TRUE(files[notation::TakeFormat::textTab].loadFileAsString().contains("Tempo 90 BPM, 3/4"));
 
     juce::FileInputStream stream(files[notation::TakeFormat::stringMidi]);
