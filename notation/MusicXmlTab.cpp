@@ -295,8 +295,9 @@ void addMeasure(juce::XmlElement& part, const TabScore& score, const TabPart& so
         {
             if (at > boundary)
                 stopUpTo(at);
+            // The score's tempo is the first part's, as notation programs show it once.
             for (const auto& tempo : measure.tempos)
-                if (tempo.position == event.position)
+                if (tempo.position == event.position && &source == &score.parts.front())
                     addTempo(*element, tempo.bpm);
             for (const auto& harmony : measure.harmonies)
                 if (harmony.position == event.position)
