@@ -150,6 +150,12 @@ void CorvelProcessor::readPlayHead(PerformanceSettings& settings, SongPosition& 
         song.denominator = juce::jlimit(1, 64, signature->denominator);
         songMeter.store(song.numerator << 8 | song.denominator, std::memory_order_relaxed);
     }
+    if (const auto loop = position->getLoopPoints(); loop && position->getIsLooping())
+    {
+        song.looping = true;
+        song.loopStartPpq = loop->ppqStart;
+        song.loopEndPpq = loop->ppqEnd;
+    }
 }
 
 void CorvelProcessor::startTake()
@@ -257,12 +263,16 @@ void CorvelProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         clock.meterNumerator = song.numerator;
         clock.meterDenominator = song.denominator;
     }
+    clock.barStart = song.hasBarStart ? song.barStartPpq : -1.0;
+    clock.looping = song.looping;
+    clock.loopStart = song.loopStartPpq;
+    clock.loopEnd = song.loopEndPpq;
     if (auto* records = recordQueue.load(std::memory_order_acquire); records != attachedRecords)
     {
         engine.attachPlayRecords(records);
         attachedRecords = records;
     }
-    playClock.update(attachedRecords, engine.clock(), clock);
+    playClock.update(attachedRecords, engine.clock(), clock, sampleRate);
 
     engine.applySettings(settings);
     if (chordKeyDropRequested.load(std::memory_order_relaxed) &&

@@ -58,8 +58,10 @@ struct PlayRecord
     std::uint8_t meterNumerator = 4; // timing
     std::uint8_t meterDenominator = 4;
     bool hostPlaying = false; // timing: `beat` is the host's quarter-note position at `frame`
+    bool jump = false;        // timing: the host's position jumped there (a loop, a relocation)
     float tempo = 0.0f;       // timing: quarter notes per minute
     double beat = 0.0;
+    double barBeat = -1.0; // timing: the host's position of the bar that holds `beat`, negative if unknown
 };
 
 } // namespace rasmet

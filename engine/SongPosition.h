@@ -19,6 +19,9 @@ struct SongPosition
     bool hasTimeSignature = false;
     int numerator = 4;
     int denominator = 4;
+    bool looping = false; // the host plays a loop between the two positions
+    double loopStartPpq = 0.0;
+    double loopEndPpq = 0.0;
 };
 
 } // namespace rasmet

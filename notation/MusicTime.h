@@ -43,6 +43,7 @@ struct MusicTimeline
     std::vector<ChordMark> chords;
     double lengthSeconds = 0.0;
     double stepBeats = 0.0; // a chart's pattern step in quarter notes; 0 for timing of its own
+    std::vector<double> sectionStarts = {}; // bar lines where the music goes on from another place
 };
 
 // The tempo segment that holds `seconds` (the first one before it starts).

@@ -225,7 +225,12 @@ void addNote(juce::XmlElement& measure, const TabEvent& event, const TabNote* no
     if (firstOfChord && event.strum == StrokeDirection::up)
         technical->createNewChildElement("up-bow");
     if (note->harmonic == TabHarmonic::natural)
-        technical->createNewChildElement("harmonic")->createNewChildElement("natural");
+    {
+        // The written pitch is the one that sounds, as for every other note of the tab.
+        auto* harmonic = technical->createNewChildElement("harmonic");
+        harmonic->createNewChildElement("natural");
+        harmonic->createNewChildElement("sounding-pitch");
+    }
     if (note->harmonic == TabHarmonic::artificial)
     {
         auto* harmonic = technical->createNewChildElement("harmonic");
@@ -290,8 +295,9 @@ void addMeasure(juce::XmlElement& part, const TabScore& score, const TabPart& so
         {
             if (at > boundary)
                 stopUpTo(at);
+            // The score's tempo is the first part's, as notation programs show it once.
             for (const auto& tempo : measure.tempos)
-                if (tempo.position == event.position)
+                if (tempo.position == event.position && &source == &score.parts.front())
                     addTempo(*element, tempo.bpm);
             for (const auto& harmony : measure.harmonies)
                 if (harmony.position == event.position)
@@ -304,6 +310,12 @@ void addMeasure(juce::XmlElement& part, const TabScore& score, const TabPart& so
         addEvent(*element, event, TabScore::unitsPerQuarter / score.divisions);
     }
     stopUpTo(measure.start + measure.length);
+    if (measure.sectionEnd)
+    {
+        auto* barline = element->createNewChildElement("barline");
+        barline->setAttribute("location", "right");
+        addText(*barline, "bar-style", "light-light");
+    }
 }
 
 juce::String instrumentId(std::size_t part)

@@ -51,9 +51,19 @@ bool placeNatural(TabNote& note, const PlayedNote& played, const StringTuning& t
         const int interval = played.note - tuning.openNotes[static_cast<std::size_t>(s)] - tuning.capo;
         const Node* best = nullptr;
         for (const auto& node : nodes)
-            if (node.interval == interval && node.fret + tuning.capo <= highestFret &&
-                (best == nullptr || node.fret < best->fret))
-                best = &node; // the lowest node of an interval is the one guitarists play
+        {
+            if (node.interval != interval || node.fret + tuning.capo > highestFret)
+                continue;
+            // On the played string the engine's fret is a node (12, 19, 24): the one touched.
+            // Elsewhere it is unknown, and the lowest node is the one guitarists play.
+            if (s == played.string && node.fret == interval)
+            {
+                best = &node;
+                break;
+            }
+            if (best == nullptr || node.fret < best->fret)
+                best = &node;
+        }
         if (best != nullptr)
         {
             note.string = stringNumber(s);

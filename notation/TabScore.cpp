@@ -401,7 +401,11 @@ TabScore buildTabScore(const MusicTimeline& timeline, const std::vector<PassGuit
     minimumEnd = std::max(minimumEnd, static_cast<int>(std::lround(
                                           ppqAtSeconds(timeline.tempo, timeline.lengthSeconds) * endGrid)) *
                                           (upq / endGrid));
-    const auto measures = layMeasures(timeline.meters, minimumEnd);
+    auto measures = layMeasures(timeline.meters, minimumEnd);
+    for (std::size_t m = 0; m + 1 < measures.size(); ++m)
+        for (double section : timeline.sectionStarts)
+            if (std::lround(section * upq) == measures[m + 1].start)
+                measures[m].sectionEnd = true;
     const int total = measures.back().start + measures.back().length;
 
     const int hint = hintGrid(timeline.stepBeats);

@@ -77,6 +77,7 @@ struct TabMeasure
     int beats = 4;
     int beatType = 4;
     bool meterChanges = false;    // the first measure and every change of signature
+    bool sectionEnd = false;      // a double bar line: the next measure goes on from another place
     std::vector<TabEvent> events; // fill the measure without gaps (grace chords take no time)
     std::vector<int> beatColumns; // text columns of each quarter note, in order
     std::vector<TabHarmony> harmonies;

@@ -13,10 +13,9 @@ enum class TakeFormat
     stringMidi
 };
 
-// A take as the score writers read it. With a host playing when the take began, its bars follow the
-// host's: the first bar is the host's bar that held the start, in its tempo and time signature, with
-// later tempo and signature changes; without one, the first bar starts at the first note, in the
-// tempo of the instrument and 4/4.
+// A take as the score writers read it, in the score's time of `takeClockOf`: with a host playing,
+// the host's bars, tempo and time signatures, a new section at each loop or jump of the host;
+// without one, bars from the first note on in the tempo of the instrument and 4/4.
 struct TakeMusic
 {
     MusicTimeline timeline;

@@ -58,9 +58,10 @@ struct Column
 {
     std::array<juce::String, stringCount> cells;
     juce::String chord;
-    juce::String mark; // tempo and time-signature changes
-    int start = 0;     // from the part's start
-    int end = 0;       // where the next column starts
+    juce::String mark;  // tempo and time-signature changes
+    juce::String strum; // "D" or "U": the direction of the strum that starts here
+    int start = 0;      // from the part's start
+    int end = 0;        // where the next column starts
     int width = 1;
 };
 
@@ -92,6 +93,9 @@ std::vector<Column> barColumns(const TabMeasure& measure, bool firstMeasure)
         return columns[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(columns.size()) - 1))];
     };
     for (const auto& event : measure.events)
+    {
+        if (!event.grace && event.strum != StrokeDirection::none && !event.notes.empty())
+            columnAt(event.position).strum = event.strum == StrokeDirection::down ? "D" : "U";
         for (const auto& note : event.notes)
         {
             if (note.tieStop || note.string < 1 || note.string > stringCount)
@@ -100,6 +104,7 @@ std::vector<Column> barColumns(const TabMeasure& measure, bool firstMeasure)
             // A grace note stands before the note it leads into, in parentheses.
             cell = event.grace ? "(" + cellText(note) + ")" + cell : cell + cellText(note);
         }
+    }
     for (const auto& harmony : measure.harmonies)
     {
         auto& column = columnAt(harmony.position);
@@ -165,6 +170,8 @@ public:
             place(chords, at, column.chord);
         if (column.mark.isNotEmpty())
             place(marks, at, column.mark);
+        if (column.strum.isNotEmpty())
+            place(strums, at, column.strum);
         for (std::size_t s = 0; s < strings.size(); ++s)
             strings[s] += "-" + column.cells[s].paddedRight('-', column.width);
         for (const auto& span : spans)
@@ -180,16 +187,17 @@ public:
         }
     }
 
-    void closeBar()
+    void closeBar(bool sectionEnd)
     {
         for (auto& line : strings)
-            line += "-|";
+            line += sectionEnd ? "-||" : "-|";
     }
 
     juce::String take()
     {
         juce::String text;
-        for (const auto* line : {&marks, &chords, &palmMute, &letRing})
+        // Strum directions stand right above the strings, over the column each strum starts in.
+        for (const auto* line : {&marks, &chords, &palmMute, &letRing, &strums})
             if (line->trim().isNotEmpty())
                 text << line->trimEnd() << "\n";
         for (const auto& line : strings)
@@ -213,11 +221,12 @@ private:
         marks = {};
         palmMute = {};
         letRing = {};
+        strums = {};
     }
 
     std::array<juce::String, stringCount> labels;
     std::array<juce::String, stringCount> strings;
-    juce::String chords, marks, palmMute, letRing;
+    juce::String chords, marks, palmMute, letRing, strums;
     int prefix = 0;
 };
 
@@ -265,12 +274,13 @@ juce::String partText(const TabPart& part, int width)
     juce::String text;
     text << part.name << "\n" << tuningText(part.tuning) << "\n" << tempoText(part) << "\n\n";
     System system(stringLabels(part.tuning));
-    const int closing = 2; // "-|"
+    const int closing = 2; // "-|", or "-||" before a new section
     for (std::size_t m = 0; m < part.measures.size(); ++m)
     {
         const auto& measure = part.measures[m];
         const auto columns = barColumns(measure, m == 0);
-        int barWidth = closing;
+        const int close = closing + (measure.sectionEnd ? 1 : 0);
+        int barWidth = close;
         for (const auto& column : columns)
             barWidth += column.width + 1;
         if (system.hasBars() && system.length() + barWidth > width)
@@ -278,12 +288,12 @@ juce::String partText(const TabPart& part, int width)
         for (std::size_t c = 0; c < columns.size(); ++c)
         {
             // A bar wider than a line continues on the next one.
-            const int needed = columns[c].width + 1 + (c + 1 == columns.size() ? closing : 0);
+            const int needed = columns[c].width + 1 + (c + 1 == columns.size() ? close : 0);
             if (system.hasBars() && system.length() + needed > width && c > 0)
                 text << system.take() << "\n";
             system.add(columns[c], part.spans);
         }
-        system.closeBar();
+        system.closeBar(measure.sectionEnd);
     }
     if (system.hasBars())
         text << system.take();

@@ -183,7 +183,10 @@ TEST(TabScore, FretsCountFromTheCapoAndHarmonicsSitOnANodeThatSoundsTheirPitch)
         {"capo 2, fifth fret from the nut", 2, 4, 64, PlayArticulation::sustain, 2, 3, TabHarmonic::none, 0},
         {"capo 5, open under the capo", 5, 5, 69, PlayArticulation::sustain, 1, 0, TabHarmonic::none, 0},
         {"octave node", 0, 5, 76, h, 1, 12, n, 0},
-        {"B5 on the high E: the 7th-fret node", 0, 5, 83, h, 1, 7, n, 0},
+        {"B5 played on the high E, at its 19th-fret node", 0, 5, 83, h, 1, 19, n, 0},
+        {"E6 played on the high E, at its 24th-fret node", 0, 5, 88, h, 1, 24, n, 0},
+        {"D5 played on the G string, at its 19th-fret node", 0, 3, 74, h, 3, 19, n, 0},
+        {"B5 over the G string, 28 semitones up: the lowest of its nodes", 0, 3, 83, h, 3, 4, n, 0},
         {"B4 played on the high E: the B string's octave", 0, 5, 71, h, 2, 12, n, 0},
         {"G5 over the G string: the 5th-fret node", 0, 5, 79, h, 3, 5, n, 0},
         {"G#4 over the low E: the 4th-fret node", 0, 5, 68, h, 6, 4, n, 0},
@@ -299,6 +302,17 @@ TEST(TabScore, MarksOfHowItWasPlayed)
     EXPECT_TRUE(text.contains("PM")) << text;
     EXPECT_TRUE(text.contains("h7")) << text;
     EXPECT_TRUE(text.contains("/9")) << text;
+    // The row right above the strings names each strum's direction over the column it starts in.
+    const auto lines = juce::StringArray::fromLines(text);
+    int top = 0;
+    while (top < lines.size() && !lines[top].startsWith("e|"))
+        ++top;
+    ASSERT_GT(top, 0) << text;
+    const auto& strums = lines[top - 1];
+    EXPECT_EQ(strums.removeCharacters(" "), "DDU") << text;
+    for (int column = 0; column < strums.length(); ++column)
+        EXPECT_TRUE(strums[column] == ' ' || lines[top][column] == '2')
+            << "a strum letter over its chord at " << column << ": " << text;
 }
 
 TEST(TabScore, TimeSignatureChangesMakeTheirBarsAndTheLastChordIsCutAtTheEndWithoutATie)

@@ -1,3 +1,4 @@
+#include "engine/PlayRecordQueue.h"
 #include "realtime/RealtimeCheck.h"
 #include "support/ProcessorHarness.h"
 #include "support/TinySampleSet.h"
@@ -12,7 +13,8 @@ using rasmet::test::ScopedRealtimeCheck;
 // The rhythm player's every path inside the audio callback: steps of every kind, chord changes at
 // the next step and at once, a release that stops and a latch that does not, a new pattern, the
 // host's loops, jumps, tempo and time signature changes, the free clock of a stopped host, the
-// editor's hold, and chord recognition with a melody above the split.
+// editor's hold, and chord recognition with a melody above the split; a take's play records
+// attached, with the timing records of every loop and jump.
 TEST(RhythmRealtime, ThePlayerNeitherAllocatesNorLocks)
 {
     test::TinySampleSet guitar;
@@ -20,6 +22,9 @@ TEST(RhythmRealtime, ThePlayerNeitherAllocatesNorLocks)
     test::FakePlayHead head;
     h.processor.setPlayHead(&head);
     h.processor.overrideSampleSet(guitar.set.get());
+    PlayRecordQueue records(4096);
+    int timingRecords = 0;
+    h.processor.attachPlayRecords(&records);
     h.set("midiMode", 1.0f);
     h.set("rhythm", 1.0f);
     h.set("rhythmGrid", 2.0f); // sixteenths
@@ -44,7 +49,12 @@ TEST(RhythmRealtime, ThePlayerNeitherAllocatesNorLocks)
             ScopedRealtimeCheck realtime;
             h.processor.processBlock(h.buffer, midi);
         }
+        PlayRecord r;
+        while (records.pop(r))
+            timingRecords += r.kind == PlayRecord::Kind::timing ? 1 : 0;
         ppq += 256.0 / 48000.0 * bpm / 60.0;
+        if (head.loop && ppq >= head.loop->ppqEnd)
+            ppq -= head.loop->ppqEnd - head.loop->ppqStart;
         ++blockIndex;
     };
     const auto nothing = [] {};
@@ -67,6 +77,10 @@ TEST(RhythmRealtime, ThePlayerNeitherAllocatesNorLocks)
     ppq = 0.0; // the loop goes back
     for (int i = 0; i < 10; ++i)
         block(200.0, nothing);
+    head.loop = juce::AudioPlayHead::LoopPoints{0.0, 0.25}; // a loop the host wraps inside blocks
+    for (int i = 0; i < 40; ++i)
+        block(200.0, nothing);
+    head.loop.reset();
     ppq = 2.75; // a jump
     for (int i = 0; i < 10; ++i)
         block(140.0, nothing); // a tempo change
@@ -123,6 +137,8 @@ TEST(RhythmRealtime, ThePlayerNeitherAllocatesNorLocks)
     for (int i = 0; i < 20; ++i)
         block(120.0, nothing);
     h.processor.setPlayHead(nullptr);
+    h.processor.attachPlayRecords(nullptr);
+    EXPECT_GE(timingRecords, 6) << "the loops and jumps were reported";
     EXPECT_EQ(h.processor.blockCount(), blockIndex);
     EXPECT_GT(h.processor.guitarEngine().voiceObservables().voicesStarted.load(), 20);
 }

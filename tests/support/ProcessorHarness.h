@@ -19,6 +19,7 @@ public:
     std::optional<double> ppq;
     std::optional<double> barStart;
     std::optional<TimeSignature> signature;
+    std::optional<LoopPoints> loop; // a loop that plays
 
     juce::Optional<PositionInfo> getPosition() const override
     {
@@ -34,6 +35,9 @@ public:
             info.setPpqPositionOfLastBarStart(*barStart);
         if (signature)
             info.setTimeSignature(*signature);
+        info.setIsLooping(loop.has_value());
+        if (loop)
+            info.setLoopPoints(*loop);
         return info;
     }
 };

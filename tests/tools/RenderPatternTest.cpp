@@ -96,10 +96,12 @@ TEST(RenderPattern, ThePatternTabShowsEachStrumsDirectionAndTheLibraryIsListed)
 {
     const ScopedFolder home;
     const auto tab = home.folder.getChildFile("strums.musicxml");
-    const auto run = runRender(
-        {"--chart", "| C |", "--pattern", "D.DU.UDU", "--samples", tinyCoreRoot().getFullPathName(), "--out",
-         home.folder.getChildFile("o.wav").getFullPathName(), "--tab", tab.getFullPathName(), "--quiet"},
-        home.folder);
+    const auto textTab = home.folder.getChildFile("strums.txt");
+    const auto run =
+        runRender({"--chart", "| C |", "--pattern", "D.DU.UDU", "--samples", tinyCoreRoot().getFullPathName(),
+                   "--out", home.folder.getChildFile("o.wav").getFullPathName(), "--tab",
+                   tab.getFullPathName(), "--tab", textTab.getFullPathName(), "--quiet"},
+                  home.folder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto text = tab.loadFileAsString();
     // Three down strums and three up strums in the bar.
@@ -111,6 +113,11 @@ TEST(RenderPattern, ThePatternTabShowsEachStrumsDirectionAndTheLibraryIsListed)
         ++ups;
     EXPECT_EQ(downs, 3);
     EXPECT_EQ(ups, 3);
+    // The text tab says the same in a row over the strings, one letter over each strum's column.
+    const auto tabLines = juce::StringArray::fromLines(textTab.loadFileAsString());
+    const int strings = tabLines.indexOf("e|-0---0-0---0-0-0-|");
+    ASSERT_GT(strings, 0) << textTab.loadFileAsString();
+    EXPECT_EQ(tabLines[strings - 1], "   D   D U   U D U");
 
     const auto listing = runRender({"--list-patterns"}, home.folder);
     ASSERT_EQ(listing.exitCode, 0);

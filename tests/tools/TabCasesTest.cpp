@@ -1,5 +1,5 @@
 #include "RenderProgramSupport.h"
-#include "support/ChildOutput.h"
+#include "support/MusicXmlSchema.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -175,18 +175,6 @@ juce::File writeMidi(const juce::File& file, const std::vector<MidiNote>& notes,
     return file;
 }
 
-// The MusicXML 4.0 schema, when this machine has one: named by CORVEL_MUSICXML_XSD or installed
-// where a package puts it.
-juce::File musicXmlSchema()
-{
-    const auto named = juce::SystemStats::getEnvironmentVariable("CORVEL_MUSICXML_XSD", {});
-    for (const auto& path : {named, juce::String("/usr/share/xml/musicxml/4.0/musicxml.xsd"),
-                             juce::String("/usr/share/xml/musicxml/musicxml.xsd")})
-        if (path.isNotEmpty() && juce::File(path).existsAsFile())
-            return juce::File(path);
-    return {};
-}
-
 struct Case
 {
     const char* name;
@@ -259,7 +247,7 @@ const Case cases[] = {
      {
          std::vector<MidiNote> notes;
          int i = 0;
-         for (int key : {76, 83, 71, 79, 68, 66})
+         for (int key : {76, 83, 78, 71, 79, 68, 66})
              notes.push_back({static_cast<double>(i++), 0.5, key});
          return midiInput(writeMidi(folder.getChildFile("h.mid"), notes),
                           {"--guitar", "4", "--set", "leadArticulation=Natural harmonic"});
@@ -272,8 +260,10 @@ const Case cases[] = {
              EXPECT_TRUE(note.natural || note.artificial) << note.pitch;
              nodes.push_back({note.string, note.fret});
          }
-         EXPECT_EQ(nodes,
-                   (std::vector<std::pair<int, int>>{{1, 12}, {1, 7}, {2, 12}, {3, 5}, {6, 4}, {4, 4}}));
+         // B5 sounds where the engine played it, the high E's 19th fret; F#5, played at the high E's
+         // 14th fret, has the B string's lowest node.
+         EXPECT_EQ(nodes, (std::vector<std::pair<int, int>>{
+                              {1, 12}, {1, 19}, {2, 7}, {2, 12}, {3, 5}, {6, 4}, {4, 4}}));
          EXPECT_TRUE(tab.notes.back().artificial);
      },
      ringingRoot},
@@ -448,10 +438,6 @@ const Case cases[] = {
 
 TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
 {
-    const auto schema = musicXmlSchema();
-    if (schema == juce::File())
-        std::printf(
-            "No MusicXML 4.0 schema on this machine (set CORVEL_MUSICXML_XSD): schema checks skipped.\n");
     for (const auto& c : cases)
     {
         ScopedFolder folder;
@@ -464,6 +450,9 @@ TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
                             folder.folder.getChildFile("out.mid").getFullPathName()});
         const auto run = runRender(arguments, folder.folder);
         ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        const auto kept = juce::String(c.name).replaceCharacters(" /", "--");
+        for (const auto& file : folder.folder.findChildFiles(juce::File::findFiles, false, "out.*"))
+            keepForNotationPrograms(kept + "/" + file.getFileName(), file);
         const auto tab = readTab(xml);
         ASSERT_FALSE(tab.notes.empty()) << c.name;
         expectPitchesAgree(tab, c.name);
@@ -471,14 +460,7 @@ TEST(TabCases, EveryCaseSaysWhatTheGuitarPlayedAndReadsAsValidMusicXml)
         for (const auto& line :
              juce::StringArray::fromLines(folder.folder.getChildFile("out.txt").loadFileAsString()))
             EXPECT_LE(line.length(), 80) << c.name << ": " << line;
-
-        if (schema != juce::File())
-        {
-            const auto xmllint =
-                runChild({"xmllint", "--noout", "--schema", schema.getFullPathName(), xml.getFullPathName()});
-            ASSERT_TRUE(xmllint.started);
-            EXPECT_EQ(xmllint.exitCode, 0) << c.name << ": " << xmllint.output;
-        }
+        EXPECT_EQ(musicXmlSchemaErrors(xml), "") << c.name;
     }
 }
 

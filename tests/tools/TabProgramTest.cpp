@@ -174,6 +174,11 @@ TEST(TabProgram, EverySoundPassIsAPartABlockAndATrack)
     const auto parsed = readMusicXml(xml);
     ASSERT_EQ(parsed.parts.size(), 2u);
     EXPECT_EQ(parsed.parts[0].size(), parsed.parts[1].size());
+    // The tempo is the score's: notation programs show a mark in every part that has one.
+    const auto score = xml.loadFileAsString();
+    EXPECT_EQ(score.indexOf("<metronome"), score.lastIndexOf("<metronome"));
+    EXPECT_GE(score.indexOf("<metronome"), 0);
+    EXPECT_LT(score.indexOf("<metronome"), score.indexOf("<part id=\"P2\""));
     const auto lines = juce::StringArray::fromLines(text.loadFileAsString());
     EXPECT_TRUE(lines.contains("Archtop Clean"));
     EXPECT_TRUE(lines.contains("Humbucker Rock"));

@@ -1,6 +1,7 @@
 // The record switch and the export of what was played, driven through the editor.
 #include "ui/TakeControls.h"
 #include "ViewFixture.h"
+#include "support/MusicXmlSchema.h"
 #include "support/ProcessorHarness.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -108,6 +109,8 @@ TEST_F(TakeControlsInView, RecordingAndExportingWriteWhatWasPlayedInTheHostsTemp
     const auto text = files[notation::TakeFormat::musicXml].loadFileAsString();
     EXPECT_TRUE(text.contains("<beats>3</beats>"));
     EXPECT_TRUE(text.contains("<per-minute>90</per-minute>"));
+    EXPECT_EQ(musicXmlSchemaErrors(files[notation::TakeFormat::musicXml]), "");
+    keepForNotationPrograms("plug-in-take.musicxml", files[notation::TakeFormat::musicXml]);
     EXPECT_TRUE(files[notation::TakeFormat::textTab].loadFileAsString().contains("Tempo 90 BPM, 3/4"));
 
     juce::FileInputStream stream(files[notation::TakeFormat::stringMidi]);
