@@ -258,7 +258,9 @@ void writeMeasures(const PartBuilder& part, const std::set<int>& cuts, float usu
             grace.position = stretch.start - out.measures[m].start;
             grace.grace = true;
             grace.value = {"16th", false, false, 0};
-            grace.notes = stretch.notes;
+            // Copied by construction: GCC 12 at -O3 warns, wrongly, that an assignment into the
+            // empty vector hands memmove a null pointer.
+            grace.notes = std::vector<TabNote>(stretch.notes);
             out.measures[m].events.push_back(grace);
             continue;
         }
