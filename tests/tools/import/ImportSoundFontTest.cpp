@@ -138,6 +138,33 @@ TEST(SoundFontImport, RendersSlotsInTuneWithTheirLayers)
             keys[file.slot.take] = plan.files[size_t(file.index)].pick.key;
     EXPECT_EQ(keys, (std::map<int, int>{{0, 60}, {1, 54}, {2, 67}, {3, 53}}));
     EXPECT_TRUE(source->nearest(60, 100, true, 4).empty());
+
+    // Those takes sound as the recordings of their keys, moved to the note: the synthesiser would
+    // choose a retuned key's zone by the pitch it sounds at, and play the note's own sample four
+    // times over.
+    std::vector<std::vector<float>> takes;
+    for (int take = 1; take <= 4; ++take)
+    {
+        const auto path = "c4_vl4_rr" + juce::String(take) + "_2.wav";
+        takes.push_back(
+            firstChannel(options.root.getChildFile("shinyguitar/Samples/corvel").getChildFile(path), rate));
+        EXPECT_NEAR(
+            test::centsBetween(test::estimateHz(takes.back(), 1, rate, 0.03, 0.12), test::midiHz(60.0)), 0.0,
+            3.0)
+            << path;
+    }
+    for (size_t t = 0; t < takes.size(); ++t)
+    {
+        const auto& a = takes[t];
+        const auto& b = takes[(t + 1) % takes.size()];
+        double difference = 0.0, energy = 0.0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        {
+            difference += double(a[i] - b[i]) * double(a[i] - b[i]);
+            energy += double(a[i]) * double(a[i]);
+        }
+        EXPECT_GT(difference, 0.05 * energy) << "take " << t + 1 << " sounds as the take after it";
+    }
 }
 
 // Every note starts from the same state: the same note renders the same samples whatever came

@@ -28,8 +28,26 @@ public:
         const double release = std::min(0.5, seconds * 0.25);
         out.rate = rate;
         out.channels.assign(2, {});
-        return synth->render(pick.key, pick.velocity, pitch, seconds - release, seconds, out.channels[0],
-                             out.channels[1], error);
+        // The synthesiser plays a key moved to another pitch (by its tuning or the channel's) from
+        // the zone of the pitch it arrives at: a neighbour so moved would play the note's own sample
+        // again. A neighbour is played at its own pitch, and the resampler moves it to the note.
+        const double shift = pitch - double(pick.key);
+        if (std::abs(shift) < 0.5)
+            return synth->render(pick.key, pick.velocity, pitch, seconds - release, seconds, out.channels[0],
+                                 out.channels[1], error);
+        const double speed = std::pow(2.0, shift / 12.0);
+        const double margin = double(SincResampler::reach(speed)) / rate;
+        std::vector<float> left, right;
+        if (!synth->render(pick.key, pick.velocity, double(pick.key), (seconds - release) * speed,
+                           seconds * speed + margin, left, right, error))
+            return false;
+        const int frames = int(std::min(seconds * rate, double(left.size()) / speed));
+        out.channels[0] = source.resampler.resample(left.data(), int(left.size()), 0.0, speed, frames);
+        // A mono sample in the middle sounds alike on both sides: moved once.
+        out.channels[1] =
+            left == right ? out.channels[0]
+                          : source.resampler.resample(right.data(), int(right.size()), 0.0, speed, frames);
+        return true;
     }
 
 private:
