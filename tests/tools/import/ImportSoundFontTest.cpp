@@ -167,6 +167,52 @@ TEST(SoundFontImport, RendersSlotsInTuneWithTheirLayers)
     }
 }
 
+// A guitar program holds only the guitar's range (here E2 to E5): the notes outside it, a drop
+// tuning's low strings and the top frets, come from the nearest keys that sound, moved there.
+TEST(SoundFontImport, NotesOutsideTheProgramsKeysComeFromTheNearestKeysThatSound)
+{
+    if (!soundfont::FluidRenderer::available())
+        GTEST_SKIP() << "this build has no SoundFont import";
+    test::TemporaryFolder folder;
+    test::TinySoundFont font;
+    font.zones.push_back({test::pluckedTone(48, 44100.0, 0.8, 0.5, 1), 48, 40, 58, 0, 127});
+    font.zones.push_back({test::pluckedTone(67, 44100.0, 0.8, 0.5, 2), 67, 59, 76, 0, 127});
+    const auto file = folder.child("narrow.sf2");
+    const auto bytes = font.build();
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+
+    juce::String error;
+    const auto source = SoundFontSource::open(file, {}, error);
+    ASSERT_NE(source, nullptr) << error;
+    for (const auto& [note, nearestKey] :
+         std::vector<std::pair<int, int>>{{37, 40}, {40, 40}, {81, 76}, {90, 76}})
+    {
+        const auto picks = source->nearest(note, 100, false, 4);
+        ASSERT_FALSE(picks.empty()) << note;
+        EXPECT_EQ(picks.front().key, nearestKey) << note;
+        for (const auto& pick : picks)
+            EXPECT_TRUE(pick.key >= 40 && pick.key <= 76)
+                << note << ": key " << pick.key << " sounds nothing";
+    }
+
+    ImportOptions options;
+    options.source = file;
+    options.root = folder.child("Samples");
+    options.models = {"emilyguitar"};
+    options.noteSeconds = 0.4;
+    const auto result = importLibrary(options);
+    ASSERT_EQ(result.error, "");
+    for (const auto& [path, pitch] :
+         std::vector<std::pair<const char*, double>>{{"db2_f_rr1.wav", 37.0}, {"c6_f_rr1.wav", 84.0}})
+    {
+        double rate = 0.0;
+        const auto x = firstChannel(options.root.getChildFile("emilyguitar/notes").getChildFile(path), rate);
+        EXPECT_NEAR(test::centsBetween(test::estimateHz(x, 1, rate, 0.03, 0.12), test::midiHz(pitch)), 0.0,
+                    3.0)
+            << path;
+    }
+}
+
 // Every note starts from the same state: the same note renders the same samples whatever came
 // before it, so levels measured once hold for every file.
 TEST(SoundFontImport, RendersTheSameNoteTheSameWay)
