@@ -71,6 +71,8 @@ public:
     bool writesInPlace() const noexcept { return inPlace; }
     bool canSeek() const noexcept { return seekable; }
     bool hasFailed() const noexcept { return !failure.ok(); }
+    // The first failure so far (ok while there is none).
+    const FileWriteResult& status() const noexcept { return failure; }
     const juce::File& target() const noexcept { return targetFile; }
 
     // Writes out what is buffered, syncs and closes: the whole content is then on the disk, and

@@ -192,8 +192,12 @@ juce::Result GuitarPresets::savePreset(const juce::String& name, const juce::Val
     const auto written = writeFileSafely(target, text.toRawUTF8(), textBytes);
     if (written.failedStep == WriteStep::check || written.failedStep == WriteStep::replace)
         return juce::Result::fail("Cannot replace the preset file.");
-    if (!written.ok())
+    if (written.failedStep == WriteStep::open || written.failedStep == WriteStep::write)
         return juce::Result::fail("Cannot write the preset.");
+    // Past the writes (the last bytes' flush, the sync, the close) the system's own reason is the
+    // only one that says what is wrong: a full disk shows itself there.
+    if (!written.ok())
+        return juce::Result::fail(written.message());
 
     {
         const juce::ScopedLock scoped(lock);

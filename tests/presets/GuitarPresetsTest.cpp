@@ -245,11 +245,12 @@ TEST_F(PresetStore, AWriteThatFailsAtAnyStepKeepsTheOldPresetByteForByte)
     ASSERT_TRUE(file.loadFileAsData(before));
     processor.setParameterFromEditor("ampGain", 30.0f);
 
-    const std::pair<WriteStep, const char*> cases[] = {
+    const auto full = "Cannot write " + file.getFullPathName() + ": the disk is full.";
+    const std::pair<WriteStep, juce::String> cases[] = {
         {WriteStep::open, "Cannot write the preset."},
-        {WriteStep::flush, "Cannot write the preset."},
-        {WriteStep::sync, "Cannot write the preset."},
-        {WriteStep::close, "Cannot write the preset."},
+        {WriteStep::flush, full},
+        {WriteStep::sync, full},
+        {WriteStep::close, full},
         {WriteStep::replace, "Cannot replace the preset file."},
     };
     for (const auto& [step, message] : cases)
@@ -279,7 +280,7 @@ TEST_F(PresetStore, AWriteThatFailsAtAnyStepKeepsTheOldPresetByteForByte)
     ASSERT_TRUE(disk.fillLeaving(4096));
     onSmallDisk.setParameterFromEditor("ampGain", 30.0f);
     EXPECT_EQ(store.savePreset("Keep", store.currentStateForSaving(), true).getErrorMessage(),
-              "Cannot write the preset.");
+              "Cannot write " + smallFile.getFullPathName() + ": the disk is full.");
     juce::MemoryBlock smallAfter;
     ASSERT_TRUE(smallFile.loadFileAsData(smallAfter));
     EXPECT_TRUE(smallAfter == smallBefore);

@@ -12,6 +12,7 @@ struct RecordingSink : AudioSink
     std::vector<juce::int64> blockStarts;
     juce::int64 frames = 0;
     bool refuse = false;
+    juce::String reason;
 
     bool write(const juce::AudioBuffer<float>&, int, int numSamples) override
     {
@@ -19,6 +20,7 @@ struct RecordingSink : AudioSink
         frames += numSamples;
         return !refuse;
     }
+    juce::String writeFailure() const override { return reason; }
 };
 
 TimedControl parameterAt(double seconds, const char* id, float value)
@@ -76,6 +78,10 @@ TEST(OfflineRender, StopsAtAFailedWriteOrAnInterruption)
     refusing.refuse = true;
     EXPECT_EQ(renderScript(processor, script, settings, refusing).error, "Cannot write the rendered audio.");
     EXPECT_LE(refusing.blockStarts.size(), 2u);
+    RecordingSink saying;
+    saying.refuse = true;
+    saying.reason = "Cannot write /music/song.wav: the disk is full.";
+    EXPECT_EQ(renderScript(processor, script, settings, saying).error, saying.reason);
 
     std::atomic<bool> cancel{true};
     settings.cancel = &cancel;

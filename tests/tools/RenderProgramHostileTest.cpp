@@ -129,16 +129,18 @@ TEST(RenderProgramHostile, AFullDiskKeepsTheOldFileAndReportsTheFailure)
     const auto out = disk.root().getChildFile("song.wav");
     const juce::String old = "an earlier render";
 
-    // One page short: the render fails at its very end, in the final flush. Then enough room.
-    for (const juce::int64 spare : {juce::int64(-1), juce::int64(1)})
+    // Room for a quarter: the render fails while it writes. One page short: it fails at its very
+    // end, in the final flush. Then enough room.
+    const auto pages = pagesFor(renderBytes);
+    for (const juce::int64 room : {pages / 4, pages - 1, pages + 1})
     {
         out.deleteFile();
         disk.root().getChildFile("filler").deleteFile();
         ASSERT_TRUE(out.replaceWithText(old));
-        ASSERT_TRUE(disk.fillLeaving((pagesFor(renderBytes) + spare) * pageBytes));
+        ASSERT_TRUE(disk.fillLeaving(room * pageBytes));
 
         const auto run = runRender(withOutput(render, out), home.folder);
-        if (spare < 0)
+        if (room < pages)
         {
             EXPECT_NE(run.exitCode, 0) << run.output;
             EXPECT_EQ(errorLines(run),

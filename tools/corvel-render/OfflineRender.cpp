@@ -132,7 +132,9 @@ RenderStats renderScript(CorvelProcessor& processor, const RenderScript& script,
                 stats.peak = juce::jmax(stats.peak, buffer.getMagnitude(channel, skip, length - skip));
             if (!sink.write(buffer, skip, length - skip))
             {
-                stats.error = "Cannot write the rendered audio.";
+                stats.error = sink.writeFailure();
+                if (stats.error.isEmpty())
+                    stats.error = "Cannot write the rendered audio.";
                 break;
             }
             stats.frames += length - skip;

@@ -20,6 +20,9 @@ public:
     virtual ~AudioSink() = default;
     // Returns false when the audio could not be stored; the render then stops.
     virtual bool write(const juce::AudioBuffer<float>& buffer, int start, int numSamples) = 0;
+    // After a refused write: one sentence naming the file and why ("... the disk is full."), or
+    // empty where the sink cannot say.
+    virtual juce::String writeFailure() const { return {}; }
 };
 
 inline constexpr const char* interruptionMessage = "Rendering was interrupted; no file was written.";

@@ -128,6 +128,11 @@ bool WavFileSink::write(const juce::AudioBuffer<float>& buffer, int start, int n
     return writer->writeFromAudioSampleBuffer(buffer, start, numSamples) && !file->hasFailed();
 }
 
+juce::String WavFileSink::writeFailure() const
+{
+    return file->status().message();
+}
+
 juce::String WavFileSink::finish()
 {
     // The writer's last header goes out when it is destroyed: only then is the file complete.

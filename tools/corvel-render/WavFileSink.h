@@ -25,6 +25,7 @@ public:
     ~WavFileSink() override;
 
     bool write(const juce::AudioBuffer<float>& buffer, int start, int numSamples) override;
+    juce::String writeFailure() const override;
 
     // Completes the file on the disk; the target is still untouched. An error text, empty on success.
     juce::String finish();

@@ -138,6 +138,79 @@ TEST(SoundFontImport, RendersSlotsInTuneWithTheirLayers)
             keys[file.slot.take] = plan.files[size_t(file.index)].pick.key;
     EXPECT_EQ(keys, (std::map<int, int>{{0, 60}, {1, 54}, {2, 67}, {3, 53}}));
     EXPECT_TRUE(source->nearest(60, 100, true, 4).empty());
+
+    // Those takes sound as the recordings of their keys, moved to the note: the synthesiser would
+    // choose a retuned key's zone by the pitch it sounds at, and play the note's own sample four
+    // times over.
+    std::vector<std::vector<float>> takes;
+    for (int take = 1; take <= 4; ++take)
+    {
+        const auto path = "c4_vl4_rr" + juce::String(take) + "_2.wav";
+        takes.push_back(
+            firstChannel(options.root.getChildFile("shinyguitar/Samples/corvel").getChildFile(path), rate));
+        EXPECT_NEAR(
+            test::centsBetween(test::estimateHz(takes.back(), 1, rate, 0.03, 0.12), test::midiHz(60.0)), 0.0,
+            3.0)
+            << path;
+    }
+    for (size_t t = 0; t < takes.size(); ++t)
+    {
+        const auto& a = takes[t];
+        const auto& b = takes[(t + 1) % takes.size()];
+        double difference = 0.0, energy = 0.0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        {
+            difference += double(a[i] - b[i]) * double(a[i] - b[i]);
+            energy += double(a[i]) * double(a[i]);
+        }
+        EXPECT_GT(difference, 0.05 * energy) << "take " << t + 1 << " sounds as the take after it";
+    }
+}
+
+// A guitar program holds only the guitar's range (here E2 to E5): the notes outside it, a drop
+// tuning's low strings and the top frets, come from the nearest keys that sound, moved there.
+TEST(SoundFontImport, NotesOutsideTheProgramsKeysComeFromTheNearestKeysThatSound)
+{
+    if (!soundfont::FluidRenderer::available())
+        GTEST_SKIP() << "this build has no SoundFont import";
+    test::TemporaryFolder folder;
+    test::TinySoundFont font;
+    font.zones.push_back({test::pluckedTone(48, 44100.0, 0.8, 0.5, 1), 48, 40, 58, 0, 127});
+    font.zones.push_back({test::pluckedTone(67, 44100.0, 0.8, 0.5, 2), 67, 59, 76, 0, 127});
+    const auto file = folder.child("narrow.sf2");
+    const auto bytes = font.build();
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+
+    juce::String error;
+    const auto source = SoundFontSource::open(file, {}, error);
+    ASSERT_NE(source, nullptr) << error;
+    for (const auto& [note, nearestKey] :
+         std::vector<std::pair<int, int>>{{37, 40}, {40, 40}, {81, 76}, {90, 76}})
+    {
+        const auto picks = source->nearest(note, 100, false, 4);
+        ASSERT_FALSE(picks.empty()) << note;
+        EXPECT_EQ(picks.front().key, nearestKey) << note;
+        for (const auto& pick : picks)
+            EXPECT_TRUE(pick.key >= 40 && pick.key <= 76)
+                << note << ": key " << pick.key << " sounds nothing";
+    }
+
+    ImportOptions options;
+    options.source = file;
+    options.root = folder.child("Samples");
+    options.models = {"emilyguitar"};
+    options.noteSeconds = 0.4;
+    const auto result = importLibrary(options);
+    ASSERT_EQ(result.error, "");
+    for (const auto& [path, pitch] :
+         std::vector<std::pair<const char*, double>>{{"db2_f_rr1.wav", 37.0}, {"c6_f_rr1.wav", 84.0}})
+    {
+        double rate = 0.0;
+        const auto x = firstChannel(options.root.getChildFile("emilyguitar/notes").getChildFile(path), rate);
+        EXPECT_NEAR(test::centsBetween(test::estimateHz(x, 1, rate, 0.03, 0.12), test::midiHz(pitch)), 0.0,
+                    3.0)
+            << path;
+    }
 }
 
 // Every note starts from the same state: the same note renders the same samples whatever came

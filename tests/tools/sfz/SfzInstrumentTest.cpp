@@ -168,5 +168,9 @@ TEST(SfzInstrument, LimitsIncludeDepthAndSize)
     juce::String bomb = "#define $A " + juce::String::repeatedString("x", 1000) + "\n<region> sample=";
     bomb << juce::String::repeatedString("$A", 100) << "\n";
     const auto blown = readInstrument(f.write("bomb.sfz", bomb));
-    EXPECT_TRUE(blown.error.contains("longer than 64 KB")) << blown.error;
+    EXPECT_TRUE(blown.error.contains("the defines make this value longer than 64 KB")) << blown.error;
+    // A value that long as written is not blamed on defines the file does not have.
+    const auto written = readInstrument(
+        f.write("long.sfz", "<region> sample=" + juce::String::repeatedString("x", 70000) + ".wav\n"));
+    EXPECT_TRUE(written.error.endsWith("long.sfz:1: this value is longer than 64 KB")) << written.error;
 }

@@ -28,8 +28,26 @@ public:
         const double release = std::min(0.5, seconds * 0.25);
         out.rate = rate;
         out.channels.assign(2, {});
-        return synth->render(pick.key, pick.velocity, pitch, seconds - release, seconds, out.channels[0],
-                             out.channels[1], error);
+        // The synthesiser plays a key moved to another pitch (by its tuning or the channel's) from
+        // the zone of the pitch it arrives at: a neighbour so moved would play the note's own sample
+        // again. A neighbour is played at its own pitch, and the resampler moves it to the note.
+        const double shift = pitch - double(pick.key);
+        if (std::abs(shift) < 0.5)
+            return synth->render(pick.key, pick.velocity, pitch, seconds - release, seconds, out.channels[0],
+                                 out.channels[1], error);
+        const double speed = std::pow(2.0, shift / 12.0);
+        const double margin = double(SincResampler::reach(speed)) / rate;
+        std::vector<float> left, right;
+        if (!synth->render(pick.key, pick.velocity, double(pick.key), (seconds - release) * speed,
+                           seconds * speed + margin, left, right, error))
+            return false;
+        const int frames = int(std::min(seconds * rate, double(left.size()) / speed));
+        out.channels[0] = source.resampler.resample(left.data(), int(left.size()), 0.0, speed, frames);
+        // A mono sample in the middle sounds alike on both sides: moved once.
+        out.channels[1] =
+            left == right ? out.channels[0]
+                          : source.resampler.resample(right.data(), int(right.size()), 0.0, speed, frames);
+        return true;
     }
 
 private:
@@ -99,28 +117,37 @@ juce::String SoundFontSource::description() const
 
 std::vector<SourcePick> SoundFontSource::nearest(int note, int velocity, bool release, int) const
 {
-    // The note itself, then the keys around it, each retuned to the note: a key whose zone plays
+    // The note itself, then the keys around it, each moved to the note: a key whose zone plays
     // another sample is another recording; one that plays the same sample is another way to play it.
+    // Keys that sound nothing are no recording: a program that holds only a guitar's range gives
+    // the notes beyond it from its nearest keys that sound.
     std::vector<SourcePick> picks;
     if (release)
         return picks;
-    std::vector<int> keys{juce::jlimit(0, 127, note)};
-    for (int d = 1; d <= 12; ++d)
-        for (int key : {note + d, note - d})
-            if (key >= 0 && key <= 127)
-                keys.push_back(key);
-    for (const int key : keys)
+    auto add = [&](int key)
     {
+        if (key < 0 || key > 127)
+            return;
         const auto zones = structure.samplesAt(chosen, key, velocity);
+        if (zones.empty())
+            return;
         SourcePick pick;
         pick.recording = key;
-        pick.distinct = zones.empty() ? -1 - key : zones.front().sample;
+        pick.distinct = zones.front().sample;
         pick.key = key;
         pick.velocity = velocity;
-        pick.nativePitch = zones.empty() ? key : zones.front().rootKey;
+        pick.nativePitch = zones.front().rootKey;
         pick.ownNote = juce::roundToInt(pick.nativePitch) == note;
         pick.covers = key == note;
         picks.push_back(pick);
+    };
+    const int own = juce::jlimit(0, 127, note);
+    add(own);
+    // An octave each way, or as far as the first key that sounds.
+    for (int d = 1; d <= 127 && (d <= 12 || picks.empty()); ++d)
+    {
+        add(own + d);
+        add(own - d);
     }
     return picks;
 }

@@ -4,12 +4,15 @@
 
 #include "../soundfont/SoundFontFile.h"
 
+#include "dsp/SincResampler.h"
+
 namespace rasmet::import
 {
 
 // A SoundFont program as a source: every key and velocity is a recording the synthesiser plays
 // (libfluidsynth), so a slot is rendered at its own note; takes come from neighbouring keys whose
-// zones play other samples, retuned to the note. A SoundFont has no release noises.
+// zones play other samples, each played at its own pitch and moved to the note by the resampler.
+// A SoundFont has no release noises.
 class SoundFontSource final : public ImportSource
 {
 public:
@@ -35,6 +38,7 @@ private:
     juce::File file;
     soundfont::SoundFontFile structure;
     soundfont::Preset chosen;
+    SincResampler resampler;
 };
 
 // The programs of a SoundFont, one "BANK:PROGRAM NAME" line each, or a message.

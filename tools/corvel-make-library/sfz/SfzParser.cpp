@@ -5,6 +5,8 @@
 
 #include "common/RegularFileRead.h"
 
+#include <algorithm>
+
 namespace rasmet::sfz
 {
 namespace
@@ -126,7 +128,10 @@ juce::String Parser::parseTokens(const std::string& text, const juce::String& na
         {
             std::string opcodeName, value;
             if (!substitute(token.text, opcodeName) || !substitute(token.value, value))
-                return range.where() + ": the defines make this value longer than " +
+                return range.where() +
+                       (std::max(token.text.size(), token.value.size()) > limits.maxValueBytes
+                            ? ": this value is longer than "
+                            : ": the defines make this value longer than ") +
                        juce::String(int(limits.maxValueBytes / 1024)) + " KB";
             listener.onOpcode(opcodeName, value, range);
             break;

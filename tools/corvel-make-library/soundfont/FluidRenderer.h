@@ -24,8 +24,9 @@ public:
     static std::unique_ptr<FluidRenderer> open(const juce::File& file, int bank, int program,
                                                double sampleRate, juce::String& error);
 
-    // `key` at `velocity`, sounding at `pitch` (a fractional MIDI note: the key is retuned, so a
-    // neighbouring key's sample can play a note), held for `holdSeconds`, then released, for
+    // `key` at `velocity`, sounding at `pitch` (a fractional MIDI note: the key is retuned; the
+    // synthesiser plays a retuned key from the zone of the pitch it arrives at, so a pitch far from
+    // the key plays another key's sample), held for `holdSeconds`, then released, for
     // `totalSeconds` in all. Two channels.
     bool render(int key, int velocity, double pitch, double holdSeconds, double totalSeconds,
                 std::vector<float>& left, std::vector<float>& right, juce::String& error);
