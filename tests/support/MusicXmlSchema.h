@@ -25,6 +25,10 @@ inline juce::File musicXmlSchema()
 // does, and when there is no schema (said once per test program).
 inline juce::String musicXmlSchemaErrors(const juce::File& musicXml)
 {
+    // A schema asked for by name that is not there fails the check rather than skipping it unseen.
+    const auto named = juce::SystemStats::getEnvironmentVariable("CORVEL_MUSICXML_XSD", {});
+    if (named.isNotEmpty() && !juce::File(named).existsAsFile())
+        return "CORVEL_MUSICXML_XSD names no file: " + named;
     const auto schema = musicXmlSchema();
     if (schema == juce::File())
     {
