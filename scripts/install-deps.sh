@@ -21,7 +21,21 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# A package can be marked installed with its files gone (an image trimmed of documentation and
+# development files, say): the libraries the importer links are also looked for where the build
+# looks, and their packages installed again when they are not there.
+declare -A modules=([libfluidsynth-dev]=fluidsynth [libflac-dev]=flac [libvorbis-dev]="vorbisfile vorbisenc")
+reinstall=()
+if command -v pkg-config >/dev/null 2>&1; then
+    for p in "${!modules[@]}"; do
+        # shellcheck disable=SC2086 # the module list is meant to split
+        if [[ " ${missing[*]} " != *" $p "* ]] && ! pkg-config --exists ${modules[$p]}; then
+            reinstall+=("$p")
+        fi
+    done
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#reinstall[@]} -eq 0 ]; then
     echo "==> All build packages are installed"
     exit 0
 fi
@@ -35,6 +49,13 @@ else
     exit 1
 fi
 
-echo "==> Installing: ${missing[*]}"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "==> Installing: ${missing[*]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if [ ${#reinstall[@]} -gt 0 ]; then
+    echo "==> Installing again, their development files are missing: ${reinstall[*]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends --reinstall \
+        "${reinstall[@]}"
+fi

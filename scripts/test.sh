@@ -10,7 +10,11 @@ build=build/test
 bash scripts/install-deps.sh
 
 echo "==> Configuring ($build, Debug)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCORVEL_BUILD_BENCHMARKS=ON >/dev/null
+mkdir -p "$build"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCORVEL_BUILD_BENCHMARKS=ON >"$build/configure.log" ||
+    { cat "$build/configure.log"; exit 1; }
+# What this build leaves out, so that a run's skipped tests can be read against it.
+grep -E "left out of this build" "$build/configure.log" || true
 
 echo "==> Building with $jobs jobs"
 cmake --build "$build" -j "$jobs"
