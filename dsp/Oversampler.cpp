@@ -282,6 +282,7 @@ void StereoOversampler::downStage(Path& path, std::array<float, 2>& delay, const
             juce::dsp::util::snapToZero(x);
 }
 
+#if CORVEL_SSE2
 namespace
 {
 void snapStates(std::array<std::vector<float>, 2>& states) noexcept
@@ -291,6 +292,7 @@ void snapStates(std::array<std::vector<float>, 2>& states) noexcept
             juce::dsp::util::snapToZero(x);
 }
 } // namespace
+#endif
 
 void StereoOversampler::processUp(const float* left, const float* right, int n) noexcept
 {
