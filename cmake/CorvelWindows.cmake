@@ -25,6 +25,9 @@ target_include_directories(corvel_windows_codecs SYSTEM INTERFACE "${CORVEL_WIND
 target_link_libraries(corvel_windows_codecs INTERFACE
     "${CORVEL_WINDOWS_DEPS}/lib/libpng16.a" "${CORVEL_WINDOWS_DEPS}/lib/libjpeg.a" z)
 target_link_libraries(corvel_juce PUBLIC corvel_windows_codecs)
+# The framework draws text with GDI under MinGW and says so with a #warning at every build; that is
+# known (see README), and the framework's own sources are the only ones that see this option.
+target_compile_options(corvel_juce PRIVATE -Wno-cpp)
 
 # Windows has no LV2 host to speak of; its plug-in is the VST3 module, with the Standalone beside.
 set(CORVEL_PLUGIN_FORMATS VST3 Standalone)
