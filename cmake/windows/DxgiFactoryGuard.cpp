@@ -2,10 +2,11 @@
 // factory without checking that it was created; it then repaints each window on the vertical blanks
 // of the DXGI output showing it. Where DXGI is unavailable (a remote session, a broken driver, a
 // busy Wine server) that crashes the host. This definition takes the framework's call: it forwards
-// to the system's DXGI and, when that fails, hands back a factory of its own whose one adapter has
-// an output for each monitor, with blanks timed by the monitor's refresh rate, so that windows
-// open and repaint as usual. Linked into the framework's library on Windows only; the framework
-// calls it on its message thread and waits for blanks on a thread of each output.
+// to the system's DXGI and, when that fails or its outputs cannot wait for a blank, hands back a
+// factory of its own whose one adapter has an output for each monitor, with blanks timed by the
+// monitor's refresh rate, so that windows open and repaint as usual. Linked into the framework's
+// library on Windows only; the framework calls it on its message thread and waits for blanks on a
+// thread of each output.
 #include <dxgi.h>
 #include <windows.h>
 
@@ -229,6 +230,32 @@ CreateFactory systemCreateFactory()
     }();
     return function;
 }
+
+// Whether the first output on the desktop reports its blanks. The framework repaints only on them
+// and, when a wait fails, tries again forever without painting: Wine's outputs (E_NOTIMPL) and
+// sessions whose driver cannot wait leave every window as it first painted. Costs one blank.
+bool blanksArrive(IDXGIFactory& factory)
+{
+    IDXGIAdapter* adapter = nullptr;
+    for (UINT a = 0; factory.EnumAdapters(a, &adapter) == S_OK; ++a)
+    {
+        IDXGIOutput* output = nullptr;
+        for (UINT o = 0; adapter->EnumOutputs(o, &output) == S_OK; ++o)
+        {
+            DXGI_OUTPUT_DESC desc{};
+            const bool shown = SUCCEEDED(output->GetDesc(&desc)) && desc.AttachedToDesktop;
+            const bool blanks = shown && output->WaitForVBlank() == S_OK;
+            output->Release();
+            if (shown)
+            {
+                adapter->Release();
+                return blanks;
+            }
+        }
+        adapter->Release();
+    }
+    return false;
+}
 } // namespace
 
 extern "C" HRESULT WINAPI CreateDXGIFactory(REFIID riid, void** factory)
@@ -238,7 +265,13 @@ extern "C" HRESULT WINAPI CreateDXGIFactory(REFIID riid, void** factory)
     *factory = nullptr;
     if (const auto create = systemCreateFactory())
         if (SUCCEEDED(create(riid, factory)) && *factory != nullptr)
-            return S_OK;
+        {
+            if (!IsEqualIID(riid, __uuidof(IDXGIFactory)) ||
+                blanksArrive(*static_cast<IDXGIFactory*>(*factory)))
+                return S_OK;
+            static_cast<IDXGIFactory*>(*factory)->Release();
+            *factory = nullptr;
+        }
     if (!IsEqualIID(riid, __uuidof(IDXGIFactory)) && !IsEqualIID(riid, __uuidof(IUnknown)))
         return E_NOINTERFACE;
     *factory = static_cast<IDXGIFactory*>(new DesktopFactory());

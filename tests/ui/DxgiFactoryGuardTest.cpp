@@ -1,6 +1,6 @@
 // The editor on Windows with and without the system's DXGI: the framework's display code always
-// gets a factory, and windows repaint on its outputs' blanks. Under Wine the suite runs this once
-// more with DXGI disabled (tests/CMakeLists.txt), which takes the substitute factory's path.
+// gets a factory whose outputs blank, and windows repaint on those blanks. Under Wine the suite runs this
+// once more with DXGI disabled (tests/CMakeLists.txt), which takes the substitute factory's path.
 #include "ViewFixture.h"
 #include "WindowInput.h"
 
@@ -75,13 +75,20 @@ TEST_F(DxgiFactoryGuard, TheEditorOpensAndRepaintsWithOrWithoutTheSystemsDxgi)
         ASSERT_EQ(output.pointer->GetDesc(&desc), S_OK);
         EXPECT_TRUE(desc.AttachedToDesktop);
         EXPECT_EQ(desc.Monitor, MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
-        const auto before = juce::Time::getMillisecondCounterHiRes();
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(output.pointer->WaitForVBlank(), S_OK);
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - before;
-        EXPECT_GT(elapsed, 3 * 4.0) << "four blanks of a monitor of at most 250 Hz";
-        EXPECT_LT(elapsed, 4 * 1000.0) << "four blanks of a monitor of at least 1 Hz";
     }
+
+    // Whichever factory it is, the first output on the desktop waits for its blanks: the framework
+    // repaints on nothing else (Wine's own outputs cannot wait, so there the substitute serves).
+    Released<IDXGIAdapter> adapter;
+    ASSERT_EQ(factory.pointer->EnumAdapters(0, &adapter.pointer), S_OK);
+    Released<IDXGIOutput> output;
+    ASSERT_EQ(adapter.pointer->EnumOutputs(0, &output.pointer), S_OK);
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(output.pointer->WaitForVBlank(), S_OK);
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - before;
+    EXPECT_GT(elapsed, 3 * 4.0) << "four blanks of a monitor of at most 250 Hz";
+    EXPECT_LT(elapsed, 4 * 1000.0) << "four blanks of a monitor of at least 1 Hz";
 
     // The editor in a window: it paints when shown, and again when its own content asks.
     PaintCounter counter;
