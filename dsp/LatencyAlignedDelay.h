@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FractionalDelayLine.h"
+#include "dsp/Simd.h"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +111,18 @@ public:
             headValues[i] = newer + (older - newer) * fraction;
         }
         line.writeBlock(samples, n);
-        for (int i = n - 1; i >= head; --i)
+        int i = n - 1;
+#if CORVEL_SSE2
+        // Four at a time from the end: every read lies below the four places written.
+        const __m128 weight = _mm_set1_ps(fraction);
+        for (; i - 3 >= head; i -= 4)
+        {
+            const __m128 newer = _mm_loadu_ps(samples + i - 3 - d);
+            const __m128 older = _mm_loadu_ps(samples + i - 4 - d);
+            _mm_storeu_ps(samples + i - 3, _mm_add_ps(newer, _mm_mul_ps(_mm_sub_ps(older, newer), weight)));
+        }
+#endif
+        for (; i >= head; --i)
             samples[i] = samples[i - d] + (samples[i - d - 1] - samples[i - d]) * fraction;
         std::copy_n(headValues, head, samples);
     }
@@ -121,7 +133,10 @@ public:
             line.clear();
     }
 
-    bool isSilent() const noexcept { return lines[0].isSilent() && lines[1].isSilent(); }
+    bool isSilent() const noexcept
+    {
+        return lines[0].isSilent() && lines[1].isSilent();
+    }
 
     void advance(int samples) noexcept
     {

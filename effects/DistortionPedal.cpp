@@ -39,6 +39,7 @@ void DistortionPedal::prepare(double sampleRate, int maximumBlockSize, const Ped
         ramp->setRampSteps(rampSteps);
     level.setRampSteps(rampSteps);
 
+    targetsSet = false;
     applySettings(settings);
     drive.snap();
     tone.snap();
@@ -50,6 +51,10 @@ void DistortionPedal::prepare(double sampleRate, int maximumBlockSize, const Ped
 
 void DistortionPedal::applySettings(const PedalSettings& settings) noexcept
 {
+    // The targets follow the last record and nothing else moves them: the same record changes nothing.
+    if (targetsSet && settings == current)
+        return;
+    targetsSet = true;
     current = settings;
     const int model = std::clamp(settings.model, 0, pedalModelCount - 1);
     drive.setTarget(settings.drive / 100.0f);

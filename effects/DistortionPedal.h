@@ -64,6 +64,7 @@ private:
     };
 
     PedalSettings current;
+    bool targetsSet = false; // the smoothers' targets are current's
     int largestChunk = 32;
     int latency = 0;
     StereoOversampler oversampler;

@@ -30,6 +30,19 @@ struct AmpSettings
     float level = -6.0f;
 };
 
+// Field by field with float ==: an engine handed a record equal to its last one has nothing to do.
+inline bool operator==(const PedalSettings& a, const PedalSettings& b) noexcept
+{
+    return a.enabled == b.enabled && a.model == b.model && a.drive == b.drive && a.tone == b.tone &&
+           a.level == b.level && a.mix == b.mix;
+}
+
+inline bool operator==(const AmpSettings& a, const AmpSettings& b) noexcept
+{
+    return a.type == b.type && a.gain == b.gain && a.bass == b.bass && a.mid == b.mid &&
+           a.treble == b.treble && a.cabinet == b.cabinet && a.level == b.level;
+}
+
 struct StudioEffectSettings
 {
     StudioEffectSettings() noexcept

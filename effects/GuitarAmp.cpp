@@ -36,6 +36,7 @@ void GuitarAmp::prepare(double newSampleRate, int maximumBlockSize, const AmpSet
     for (auto* ramp : {&gain, &bass, &mid, &treble, &level})
         ramp->setRampSteps(rampSteps);
 
+    targetsSet = false;
     applySettings(settings);
     type.snap();
     cabinet.snap();
@@ -46,6 +47,10 @@ void GuitarAmp::prepare(double newSampleRate, int maximumBlockSize, const AmpSet
 
 void GuitarAmp::applySettings(const AmpSettings& settings) noexcept
 {
+    // The targets follow the last record and nothing else moves them: the same record changes nothing.
+    if (targetsSet && settings == current)
+        return;
+    targetsSet = true;
     current = settings;
     type.setTarget(static_cast<float>(settings.type));
     gain.setTarget(settings.gain);

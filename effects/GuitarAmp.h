@@ -54,6 +54,7 @@ private:
     void holdControls(int firstSample, int count) noexcept;
 
     AmpSettings current;
+    bool targetsSet = false; // the smoothers' targets are current's
     double sampleRate = 48000.0;
     int largestChunk = 32;
     int latency = 0;

@@ -26,9 +26,18 @@ double quietSettleSeconds(const StudioEffectSettings& s) noexcept
     return 1.0 + envelopeSecondsPerReleaseMs * release;
 }
 
+// Every row compared, without an early exit, so that the comparison vectorises.
+bool sameValues(const StudioLanes::Values& a, const StudioLanes::Values& b) noexcept
+{
+    int differing = 0;
+    for (size_t r = 0; r < a.size(); ++r)
+        differing |= a[r] != b[r] ? 1 : 0;
+    return differing == 0;
+}
+
 bool sameSettings(const StudioEffectSettings& a, const StudioEffectSettings& b) noexcept
 {
-    return a.values == b.values && a.switches == b.switches && a.driveType == b.driveType &&
+    return sameValues(a.values, b.values) && a.switches == b.switches && a.driveType == b.driveType &&
            a.modType == b.modType && a.reverbType == b.reverbType && a.delaySync == b.delaySync &&
            (a.delaySync == 0 || a.tempo == b.tempo);
 }
@@ -51,7 +60,7 @@ void StudioEffects::prepare(double newSampleRate, int maximumBlockSize, const St
         sectionRamps[g].setRampLength(sectionRampSeconds, sampleRate);
         sectionRamps[g].setCurrentAndTarget(settings.switches[g] ? 1.0f : 0.0f);
     }
-    dcCoefficient = onePoleCoefficient(5.0, sampleRate);
+    dcBlocker.setCoefficient(onePoleCoefficient(5.0, sampleRate));
 
     latency = drive.prepare(sampleRate, largestChunk, settings.driveType);
     dryTapA.prepare(latency);
@@ -106,8 +115,7 @@ void StudioEffects::reset() noexcept
     echo.reset();
     reverb.reset();
     tone.reset();
-    dcInput.fill(0.0f);
-    dcOutput.fill(0.0f);
+    dcBlocker.reset();
 }
 
 double StudioEffects::tailSeconds() const noexcept
@@ -150,19 +158,7 @@ void StudioEffects::processChunk(float* left, float* right, int n) noexcept
     float* dryBLeft = dryB.data();
     float* dryBRight = dryB.data() + stride;
 
-    // The DC blocker, both channels side by side, its states in locals for the chunk.
-    float inLeft = dcInput[0], inRight = dcInput[1], outLeft = dcOutput[0], outRight = dcOutput[1];
-    for (int s = 0; s < n; ++s)
-    {
-        outLeft = left[s] - inLeft + dcCoefficient * outLeft;
-        outRight = right[s] - inRight + dcCoefficient * outRight;
-        inLeft = left[s];
-        inRight = right[s];
-        left[s] = outLeft;
-        right[s] = outRight;
-    }
-    dcInput = {inLeft, inRight};
-    dcOutput = {outLeft, outRight};
+    dcBlocker.process(left, right, n);
     dryTapA.process(left, right, dryALeft, dryARight, n);
 
     if (wakeFor(StudioSection::tone))
@@ -250,9 +246,8 @@ void StudioEffects::armSilentShortcut() noexcept
 
 bool StudioEffects::isClear() const noexcept
 {
-    return dcInput == std::array<float, 2>{} && dcOutput == std::array<float, 2>{} && dryTapA.isSilent() &&
-           dryTapB.isSilent() && tone.isClear() && (drive.isAsleep() || drive.isClear()) && mod.isClear() &&
-           echo.isClear() && reverb.isClear();
+    return dcBlocker.isClear() && dryTapA.isSilent() && dryTapB.isSilent() && tone.isClear() &&
+           (drive.isAsleep() || drive.isClear()) && mod.isClear() && echo.isClear() && reverb.isClear();
 }
 
 void StudioEffects::processSilence(float* left, float* right, int n) noexcept

@@ -2,6 +2,7 @@
 
 #include "dsp/AlignedDryTap.h"
 #include "dsp/RampSmoother.h"
+#include "dsp/StereoDcBlocker.h"
 #include "effects/EffectEngine.h"
 #include "effects/EffectSettings.h"
 #include "effects/QuietWatch.h"
@@ -80,9 +81,7 @@ private:
     StudioLanes lanes;
     std::array<RampSmoother, static_cast<size_t>(StudioSection::count)> sectionRamps;
 
-    float dcCoefficient = 0.0f;
-    std::array<float, 2> dcInput{};
-    std::array<float, 2> dcOutput{};
+    StereoDcBlocker dcBlocker;
     AlignedDryTap dryTapA;
     AlignedDryTap dryTapB;
     std::vector<float> dryA; // two channels of the largest chunk each
