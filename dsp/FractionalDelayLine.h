@@ -158,6 +158,26 @@ public:
         advance(n);
     }
 
+    // writeBlock of the samples sampleAt(0) .. sampleAt(n - 1), worked out straight into the store:
+    // only the ones it keeps, each once.
+    template <class SampleAt>
+    void writeEach(int n, SampleAt&& sampleAt) noexcept
+    {
+        if (logicalLength == 0 || n <= 0)
+            return;
+        const int capacity = mask + 1;
+        const int kept = std::min(n, capacity);
+        const int first = static_cast<int>((static_cast<long long>(writeIndex) + n - kept) & mask);
+        const int skipped = n - kept;
+        const int untilEnd = std::min(kept, capacity - first);
+        float* store = buffer.data();
+        for (int i = 0; i < untilEnd; ++i)
+            store[first + i] = sampleAt(skipped + i);
+        for (int i = untilEnd; i < kept; ++i)
+            store[i - untilEnd] = sampleAt(skipped + i);
+        advance(n);
+    }
+
     void clear() noexcept
     {
         std::fill(buffer.begin(), buffer.end(), 0.0f);

@@ -238,21 +238,14 @@ void StudioDelay::keepInput(const float* left, const float* right, int n, const 
 {
     const float* crossfeedLane = lanes.lane(StudioRow::crossfeed);
     const bool still = lanes.isSteady(StudioRow::crossfeed);
-    std::array<Block, 2> written;
-    for (int start = 0; start < n; start += blockLength)
-    {
-        const int count = std::min(blockLength, n - start);
-        const float* l = left + start;
-        const float* r = right + start;
-        for (int s = 0; s < count; ++s)
-        {
-            const float cf = (still ? crossfeedLane[0] : crossfeedLane[start + s]) / 100.0f;
-            written[0][static_cast<size_t>(s)] = l[s] + cf * ((l[s] + r[s]) / 2.0f - l[s]);
-            written[1][static_cast<size_t>(s)] = (1.0f - cf) * r[s];
-        }
-        for (size_t ch = 0; ch < channels.size(); ++ch)
-            channels[ch].line.writeBlock(written[ch].data(), count);
-    }
+    const auto crossfeedAt = [=](int s) { return (still ? crossfeedLane[0] : crossfeedLane[s]) / 100.0f; };
+    channels[0].line.writeEach(n,
+                               [=](int s)
+                               {
+                                   const float cf = crossfeedAt(s);
+                                   return left[s] + cf * ((left[s] + right[s]) / 2.0f - left[s]);
+                               });
+    channels[1].line.writeEach(n, [=](int s) { return (1.0f - crossfeedAt(s)) * right[s]; });
     delaySamples.skip(n);
 }
 

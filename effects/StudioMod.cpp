@@ -436,27 +436,17 @@ void StudioMod::skip(int n, RampSmoother& rateSmoother) noexcept
 
 void StudioMod::keepInput(const float* left, const float* right, int n, const StudioLanes& lanes) noexcept
 {
-    const float* feedbackLane = lanes.lane(StudioRow::modFeedback);
+    const float* f = lanes.lane(StudioRow::modFeedback);
     const bool still = lanes.isSteady(StudioRow::modFeedback);
-    Block written;
-    for (int start = 0; start < n; start += blockLength)
+    const float stillShare = 1.0f - std::abs(f[0] / 100.0f) / 2.0f;
+    for (size_t ch = 0; ch < channels.size(); ++ch)
     {
-        const int count = std::min(blockLength, n - start);
-        const float* f = feedbackLane + start;
-        for (size_t ch = 0; ch < channels.size(); ++ch)
-        {
-            const float* x = (ch == 0 ? left : right) + start;
-            if (still)
-            {
-                const float share = 1.0f - std::abs(f[0] / 100.0f) / 2.0f;
-                for (int s = 0; s < count; ++s)
-                    written[static_cast<size_t>(s)] = share * x[s];
-            }
-            else
-                for (int s = 0; s < count; ++s)
-                    written[static_cast<size_t>(s)] = (1.0f - std::abs(f[s] / 100.0f) / 2.0f) * x[s];
-            channels[ch].line.writeBlock(written.data(), count);
-        }
+        const float* x = ch == 0 ? left : right;
+        if (still)
+            channels[ch].line.writeEach(n, [=](int s) { return stillShare * x[s]; });
+        else
+            channels[ch].line.writeEach(n, [=](int s)
+                                        { return (1.0f - std::abs(f[s] / 100.0f) / 2.0f) * x[s]; });
     }
     character.skip(n);
 }
