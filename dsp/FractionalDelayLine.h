@@ -143,6 +143,14 @@ public:
         return buffer[static_cast<size_t>((writeIndex - writesAgo) & mask)];
     }
 
+    // The last `count` writes, oldest first, into out; count in [0, L].
+    void copyNewest(int count, float* out) const noexcept
+    {
+        const int first = writeIndex - count;
+        for (int k = 0; k < count; ++k)
+            out[k] = buffer[static_cast<size_t>((first + k) & mask)];
+    }
+
     // The same store and write position as writing the n samples one by one.
     void writeBlock(const float* samples, int n) noexcept
     {

@@ -85,9 +85,11 @@ public:
             line.writeBlock(samples, n);
             return;
         }
+        if (n <= 0)
+            return;
         const int d = readDelay;
         const int head = std::min(n, d + 1);
-        if (head > maxInPlaceHead)
+        if (d >= maxInPlaceHead)
         {
             // Longer latencies than any oversampler here gives: through the run-by-run path.
             for (int start = 0; start < n; start += maxInPlaceHead)
@@ -101,15 +103,12 @@ public:
         }
         // The same sums as process: the head from the line's history (and, at its last sample, the
         // run's first input), the rest from the run itself, written from the end backwards so that
-        // every input is read before its place is overwritten.
+        // every input is read before its place is overwritten; the head last, from a copy.
         constexpr float fraction = 0.0f;
-        float headValues[maxInPlaceHead];
-        for (int i = 0; i < head; ++i)
-        {
-            const float older = line.sampleAgo(d + 1 - i);
-            const float newer = i >= d ? samples[i - d] : line.sampleAgo(d - i);
-            headValues[i] = newer + (older - newer) * fraction;
-        }
+        // The d + 1 writes before the run, oldest first, then the run's first input.
+        float before[maxInPlaceHead + 1];
+        line.copyNewest(d + 1, before);
+        before[d + 1] = samples[0];
         line.writeBlock(samples, n);
         int i = n - 1;
 #if CORVEL_SSE2
@@ -124,7 +123,8 @@ public:
 #endif
         for (; i >= head; --i)
             samples[i] = samples[i - d] + (samples[i - d - 1] - samples[i - d]) * fraction;
-        std::copy_n(headValues, head, samples);
+        for (i = 0; i < head; ++i)
+            samples[i] = before[i + 1] + (before[i] - before[i + 1]) * fraction;
     }
 
     void reset() noexcept
