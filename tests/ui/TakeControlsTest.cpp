@@ -126,6 +126,8 @@ TEST_F(TakeControlsInView, RecordingAndExportingWriteWhatWasPlayedInTheHostsTemp
     EXPECT_TRUE(error.isEmpty()) << error;
     EXPECT_EQ(dragged.getSize(), files[notation::TakeFormat::stringMidi].getSize())
         << "the drag handle hands out the same file";
+    dragged.deleteFile();
+    dragged.getParentDirectory().deleteFile(); // the drag folder, when nothing else is in it
 }
 
 TEST_F(TakeControlsInView, AFullQueueIsReportedAndTheExportCountsTheLostNotes)
