@@ -71,6 +71,14 @@ struct PathLanes
     size_t direct, shared, sections;
     __m128 alphas[maxSections], states[maxSections];
 };
+
+// The lanes of one stage's path, from its coefficients and its held states.
+template <class Path>
+PathLanes lanesOf(const Path& path) noexcept
+{
+    return PathLanes(path.coefficients.data(), static_cast<size_t>(path.direct), path.coefficients.size(),
+                     path.state[0].data(), path.state[1].data());
+}
 #endif
 
 // The framework's designs for its maximum quality, stage by stage: transition widths and stopbands.
@@ -304,10 +312,8 @@ void StereoOversampler::processUp(const float* left, const float* right, int n) 
     // second at once: the recurrences of the two stages overlap instead of running one after the other.
     auto& a = first.up;
     auto& b = second.up;
-    PathLanes firstLanes(a.coefficients.data(), static_cast<size_t>(a.direct), a.coefficients.size(),
-                         a.state[0].data(), a.state[1].data());
-    PathLanes secondLanes(b.coefficients.data(), static_cast<size_t>(b.direct), b.coefficients.size(),
-                          b.state[0].data(), b.state[1].data());
+    auto firstLanes = lanesOf(a);
+    auto secondLanes = lanesOf(b);
     float* outLeft = second.buffer[0].data();
     float* outRight = second.buffer[1].data();
     for (size_t i = 0; i < count; ++i)
@@ -340,10 +346,8 @@ void StereoOversampler::processDown(float* left, float* right, int n) noexcept
     // two outputs through the first.
     auto& a = second.down;
     auto& b = first.down;
-    PathLanes secondLanes(a.coefficients.data(), static_cast<size_t>(a.direct), a.coefficients.size(),
-                          a.state[0].data(), a.state[1].data());
-    PathLanes firstLanes(b.coefficients.data(), static_cast<size_t>(b.direct), b.coefficients.size(),
-                         b.state[0].data(), b.state[1].data());
+    auto secondLanes = lanesOf(a);
+    auto firstLanes = lanesOf(b);
     const float* inLeft = second.buffer[0].data();
     const float* inRight = second.buffer[1].data();
     const __m128 half = _mm_set1_ps(0.5f);

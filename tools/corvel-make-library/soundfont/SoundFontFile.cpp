@@ -12,7 +12,7 @@ namespace rasmet::soundfont
 namespace
 {
 
-// Generator numbers of the SoundFont 2.04 specification that the zone lookup reads.
+// The SoundFont 2.04 generator numbers the zone lookup reads.
 constexpr int instrumentGenerator = 41;
 constexpr int keyRangeGenerator = 43;
 constexpr int velocityRangeGenerator = 44;
